@@ -1,6 +1,7 @@
 #include "text/LocalizedText.h"
 
 #include "TextTestFiles.h"
+#include "game/Game.h"
 
 using LocalizedTextTest = TextTestFiles;
 
@@ -67,4 +68,32 @@ TEST_F(LocalizedTextTest, AnUnregisteredComponentLoadsOnItsFirstGet) {
     EXPECT_EQ(text.Get("OK"), "OK");
     EXPECT_NE(text.Texts(), nullptr);
     EXPECT_FALSE(LocalizedText::IsTextAssetUsed(asset->Identity())) << "never registered";
+}
+
+TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) {
+    auto menu = TextAsset::LoadFile(WriteCsv("menu.csv", "KEY,EN,PL\nPLAY,Play,Graj\n"));
+    auto hud = TextAsset::LoadFile(WriteCsv("hud.csv", "KEY,EN,PL\nOK,OK,Dobrze\n"));
+    Game::LANG = Game::EN;
+    LocalizedText play("menuButtonPlay", menu), settings("menuButtonSettings", menu), dialog("inputBox", hud);
+    play.Start();
+    settings.Start();
+    dialog.Start();
+    std::string kept = play.Get("PLAY");
+    const TextTable* english = play.Texts();
+
+    Game::LANG = Game::PL;
+    LocalizedText::LanguageChanged();
+    EXPECT_EQ(play.Texts(), nullptr);
+    EXPECT_EQ(dialog.Texts(), nullptr);
+    infos.clear();
+    EXPECT_EQ(settings.Get("PLAY"), "Graj");
+    EXPECT_EQ(play.Get("PLAY"), "Graj");
+    EXPECT_EQ(dialog.Get("OK"), "Dobrze");
+    EXPECT_EQ(kept, "Play") << "a text taken before the change keeps its language";
+    EXPECT_EQ(play.Texts(), settings.Texts());
+    EXPECT_NE(play.Texts(), english);
+    EXPECT_EQ(infos,
+              (std::vector<std::string>{"loading texts menu(" + std::to_string(menu->Identity()) + ")",
+                                        "loading texts hud(" + std::to_string(hud->Identity()) + ")"}));
+    Game::LANG = Game::EN;
 }
