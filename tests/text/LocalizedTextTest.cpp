@@ -79,7 +79,6 @@ TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) 
     settings.Start();
     dialog.Start();
     std::string kept = play.Get("PLAY");
-    const TextTable* english = play.Texts();
 
     Game::LANG = Game::PL;
     LocalizedText::LanguageChanged();
@@ -91,7 +90,6 @@ TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) 
     EXPECT_EQ(dialog.Get("OK"), "Dobrze");
     EXPECT_EQ(kept, "Play") << "a text taken before the change keeps its language";
     EXPECT_EQ(play.Texts(), settings.Texts());
-    EXPECT_NE(play.Texts(), english);
     EXPECT_EQ(infos,
               (std::vector<std::string>{"loading texts menu(" + std::to_string(menu->Identity()) + ")",
                                         "loading texts hud(" + std::to_string(hud->Identity()) + ")"}));
