@@ -137,6 +137,8 @@ public:
     // Configuration (config.dat).
     bool LoadConfig();
     void SaveConfig();
+    /// The start-up step: LoadConfig(), or else the first-run defaults written to a fresh file.
+    void LoadOrCreateConfig();
     void SetMusicVolume(int v);
     void SetSFXVolume(int v);
     void SetQualityLevel(int l);

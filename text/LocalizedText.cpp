@@ -3,17 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "text/CsvTextParser.h"
-
-#if __has_include("game/Game.h")
 #include "game/Game.h"
-#define KORVANE_LANGUAGE Game::LANG
-#else
-#define KORVANE_LANGUAGE \
-    std::uint8_t {       \
-        0                \
-    }
-#endif
+#include "text/CsvTextParser.h"
 
 namespace {
 
@@ -113,7 +104,7 @@ void LocalizedText::Load() {
     loadedTexts->emplace(id, texts);
     engine::Log::Info("loading texts " + data->Name() + "(" + std::to_string(id) + ")");
     std::string duplicateKey;
-    switch (CsvTextParser::Parse(data->Text(), KORVANE_LANGUAGE, *texts, duplicateKey)) {
+    switch (CsvTextParser::Parse(data->Text(), Game::LANG, *texts, duplicateKey)) {
         case CsvTextParser::Result::NO_HEADER:
             engine::Log::Error("No header in CSV " + objectName);
             break;
