@@ -6,7 +6,9 @@
 namespace audio {
 
 namespace {
-double Omega(double hz) { return 2.0 * PI * std::min(hz, RATE * 0.45) / RATE; }
+double Omega(double hz) {
+    return 2.0 * PI * std::min(hz, RATE * 0.45) / RATE;
+}
 
 double PolyBlep(double t, double dt) {
     if (t < dt) {
@@ -74,7 +76,8 @@ float Biquad::Process(float x) {
 }
 
 void Biquad::Apply(Signal& s) {
-    for (float& x : s) x = Process(x);
+    for (float& x : s)
+        x = Process(x);
 }
 
 double Oscillator::Advance(double hz) {
@@ -117,26 +120,34 @@ float Oscillator::Triangle(double hz) {
 }
 
 float Adsr(double t, double attack, double decay, double sustain, double release, double hold) {
-    if (t < 0) return 0.0f;
+    if (t < 0)
+        return 0.0f;
     auto held = [&](double u) {
-        if (u < attack) return u / attack;
-        if (u < attack + decay) return 1.0 - (1.0 - sustain) * (u - attack) / decay;
+        if (u < attack)
+            return u / attack;
+        if (u < attack + decay)
+            return 1.0 - (1.0 - sustain) * (u - attack) / decay;
         return sustain;
     };
-    if (t < hold) return static_cast<float>(held(t));
+    if (t < hold)
+        return static_cast<float>(held(t));
     const double level = held(hold);
     const double r = (t - hold) / release;
     return r >= 1.0 ? 0.0f : static_cast<float>(level * (1.0 - r));
 }
 
-float Decay(double t, double tau) { return t < 0 ? 0.0f : static_cast<float>(std::exp(-t / tau)); }
+float Decay(double t, double tau) {
+    return t < 0 ? 0.0f : static_cast<float>(std::exp(-t / tau));
+}
 
 Reverb::Reverb(double roomSize, double damp, int spread)
     : feedback(static_cast<float>(0.7 + 0.28 * roomSize)), damping(static_cast<float>(damp)) {
     static const int COMB_LENGTHS[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static const int ALL_PASS_LENGTHS[] = {556, 441, 341, 225};
-    for (int length : COMB_LENGTHS) combs.push_back({std::vector<float>(length + spread, 0.0f)});
-    for (int length : ALL_PASS_LENGTHS) allPasses.push_back({std::vector<float>(length + spread, 0.0f)});
+    for (int length : COMB_LENGTHS)
+        combs.push_back({std::vector<float>(length + spread, 0.0f)});
+    for (int length : ALL_PASS_LENGTHS)
+        allPasses.push_back({std::vector<float>(length + spread, 0.0f)});
 }
 
 float Reverb::Process(float x) {
@@ -146,13 +157,15 @@ float Reverb::Process(float x) {
         const float y = c.line[c.at];
         c.store = y * (1.0f - damping) + c.store * damping;
         c.line[c.at] = in + c.store * feedback;
-        if (++c.at == c.line.size()) c.at = 0;
+        if (++c.at == c.line.size())
+            c.at = 0;
         out += y;
     }
     for (AllPass& a : allPasses) {
         const float buffered = a.line[a.at];
         a.line[a.at] = out + buffered * 0.5f;
-        if (++a.at == a.line.size()) a.at = 0;
+        if (++a.at == a.line.size())
+            a.at = 0;
         out = buffered - out;
     }
     return out;
@@ -161,7 +174,8 @@ float Reverb::Process(float x) {
 Signal ProcessPeriodic(const Signal& period, const std::function<void(Signal&)>& chain) {
     const std::size_t n = period.size();
     Signal tiled(n * 3);
-    for (int k = 0; k < 3; ++k) std::copy(period.begin(), period.end(), tiled.begin() + k * n);
+    for (int k = 0; k < 3; ++k)
+        std::copy(period.begin(), period.end(), tiled.begin() + k * n);
     chain(tiled);
     return Signal(tiled.begin() + 2 * n, tiled.end());
 }
@@ -169,9 +183,11 @@ Signal ProcessPeriodic(const Signal& period, const std::function<void(Signal&)>&
 Signal ReverbOf(const Signal& dry, double roomSize, double damping, int spread, bool periodic, double tail) {
     auto run = [&](Signal& s) {
         Reverb r(roomSize, damping, spread);
-        for (float& x : s) x = r.Process(x);
+        for (float& x : s)
+            x = r.Process(x);
     };
-    if (periodic) return ProcessPeriodic(dry, run);
+    if (periodic)
+        return ProcessPeriodic(dry, run);
     Signal wet = dry;
     wet.resize(dry.size() + Samples(tail), 0.0f);
     run(wet);
@@ -179,28 +195,34 @@ Signal ReverbOf(const Signal& dry, double roomSize, double damping, int spread, 
 }
 
 void SoftClip(Signal& s, float drive) {
-    for (float& x : s) x = std::tanh(x * drive) / drive;
+    for (float& x : s)
+        x = std::tanh(x * drive) / drive;
 }
 
 void FadeEdges(Signal& s, double fadeIn, double fadeOut) {
     const std::size_t in = std::min<std::size_t>(Samples(fadeIn), s.size());
     const std::size_t out = std::min<std::size_t>(Samples(fadeOut), s.size());
-    for (std::size_t i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / in;
-    for (std::size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / out;
+    for (std::size_t i = 0; i < in; ++i)
+        s[i] *= static_cast<float>(i) / in;
+    for (std::size_t i = 0; i < out; ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / out;
 }
 
 float Peak(const Signal& s) {
     float p = 0.0f;
-    for (float x : s) p = std::max(p, std::fabs(x));
+    for (float x : s)
+        p = std::max(p, std::fabs(x));
     return p;
 }
 
 void Scale(Signal& s, float gain) {
-    for (float& x : s) x *= gain;
+    for (float& x : s)
+        x *= gain;
 }
 
 Signal Resample(const Signal& s, double factor) {
-    if (s.empty()) return {};
+    if (s.empty())
+        return {};
     const std::size_t n = static_cast<std::size_t>(s.size() / factor);
     Signal out(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -213,6 +235,8 @@ Signal Resample(const Signal& s, double factor) {
     return out;
 }
 
-double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double MidiToHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 }  // namespace audio

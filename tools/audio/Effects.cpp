@@ -13,7 +13,8 @@ namespace {
 template <typename F>
 Signal Render(double seconds, F f) {
     Signal s(Samples(seconds));
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = f(double(i) / RATE, i);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = f(double(i) / RATE, i);
     return s;
 }
 
@@ -24,7 +25,8 @@ Signal Ring(double hz, double seconds, double tau, float level) {
     return Render(seconds, [&](double t, std::size_t) {
         float x = 0;
         for (int k = 0; k < 4; ++k)
-            x += LEVELS[k] * static_cast<float>(std::sin(2 * PI * hz * RATIOS[k] * t)) * Decay(t, tau / (1 + k));
+            x += LEVELS[k] * static_cast<float>(std::sin(2 * PI * hz * RATIOS[k] * t)) *
+                 Decay(t, tau / (1 + k));
         return x * level;
     });
 }
@@ -56,7 +58,8 @@ Signal Squeal(double seconds, double hz, double endHz, Random& rng, double attac
             band1.SetBandPass(f, 12);
             band2.SetBandPass(f * 2.1, 10);
         }
-        const float env = static_cast<float>(std::min(1.0, t / attack) * std::min(1.0, (seconds - t) / release));
+        const float env =
+            static_cast<float>(std::min(1.0, t / attack) * std::min(1.0, (seconds - t) / release));
         const float noise = rng.Bipolar();
         const float x = band1.Process(noise) * 3.0f + band2.Process(noise) * 1.5f + tone.Sine(f) * 0.12f +
                         tone2.Sine(f * 1.51) * 0.05f;
@@ -123,16 +126,19 @@ Signal PopBumper() {
     MixInto(s, Noise(0.35, 3200, 1.2, rng, [](double t) { return 2.0f * Decay(t, 0.006); }), 0);
     // The cap's "bonk": a short tone that falls a little.
     Oscillator tone;
-    MixInto(s, Render(0.35, [&](double t, std::size_t) {
-                return tone.Square(780 - 200 * t, 0.4) * 0.25f * Decay(t, 0.06);
-            }),
-            0);
+    MixInto(
+        s,
+        Render(0.35, [&](double t,
+                         std::size_t) { return tone.Square(780 - 200 * t, 0.4) * 0.25f * Decay(t, 0.06); }),
+        0);
     Biquad soften = Biquad::LowPass(6000);
     soften.Apply(s);
     return Finish(s, 0.001, 0.05);
 }
 
-Signal LampOn() { return Finish(Chime({{88, 0.9}}, 0.0, 0.05), 0.001, 0.1); }
+Signal LampOn() {
+    return Finish(Chime({{88, 0.9}}, 0.0, 0.05), 0.001, 0.1);
+}
 
 Signal GroupSwitch() {
     Signal s;
@@ -148,15 +154,19 @@ Signal VoltageHum() {
     // 100 Hz mains buzz (a whole number of periods in the loop) with sparks at random moments.
     Signal dry(n, 0.0f);
     Oscillator buzz, buzz2;
-    for (int i = 0; i < n; ++i) dry[i] = buzz.Square(100.0, 0.3) * 0.35f + buzz2.Saw(200.0) * 0.15f;
+    for (int i = 0; i < n; ++i)
+        dry[i] = buzz.Square(100.0, 0.3) * 0.35f + buzz2.Saw(200.0) * 0.15f;
     for (int k = 0; k < 14; ++k) {
         const int at = static_cast<int>(rng.Uniform() * n);
         const float level = rng.Range(0.4f, 1.0f);
-        MixWrapped(dry, Noise(0.05, 4500, 0.8, rng, [&](double t) { return 4.0f * level * Decay(t, 0.008); }), at);
+        MixWrapped(dry, Noise(0.05, 4500, 0.8, rng, [&](double t) { return 4.0f * level * Decay(t, 0.008); }),
+                   at);
     }
     Signal noise(n);
-    for (float& x : noise) x = rng.Bipolar() * 0.06f;
-    for (int i = 0; i < n; ++i) dry[i] += noise[i];
+    for (float& x : noise)
+        x = rng.Bipolar() * 0.06f;
+    for (int i = 0; i < n; ++i)
+        dry[i] += noise[i];
     return ProcessPeriodic(dry, [](Signal& s) {
         Biquad band = Biquad::BandPass(1200, 0.5), low = Biquad::LowPass(7000), dc = Biquad::HighPass(60);
         Oscillator flutter;
@@ -175,7 +185,8 @@ Signal GearUp() {
     Signal engine = RenderEngine(
         1.0, [](double t) { return 2600 + 2200 * std::pow(std::min(t / 0.9, 1.0), 0.7); },
         [](double t) { return t < 0.08 ? 0.2 : 1.0; }, voice, false, 171);
-    for (std::size_t i = 0; i < engine.size(); ++i) engine[i] *= std::min(1.0f, i / float(Samples(0.12)));
+    for (std::size_t i = 0; i < engine.size(); ++i)
+        engine[i] *= std::min(1.0f, i / float(Samples(0.12)));
     MixInto(s, engine, Samples(0.1), 1.0f);
     return Finish(s, 0.001, 0.25);
 }
@@ -184,7 +195,8 @@ Signal SpeedGauge() {
     Oscillator o, shimmer;
     Signal s = Render(0.7, [&](double t, std::size_t) {
         const double hz = 500 * std::pow(4.0, t / 0.5);
-        return (o.Square(std::min(hz, 2000.0), 0.5) * 0.3f + shimmer.Sine(std::min(hz, 2000.0) * 2.0) * 0.2f) *
+        return (o.Square(std::min(hz, 2000.0), 0.5) * 0.3f +
+                shimmer.Sine(std::min(hz, 2000.0) * 2.0) * 0.2f) *
                Adsr(t, 0.01, 0.1, 0.8, 0.15, 0.5);
     });
     Biquad soften = Biquad::LowPass(5000);
@@ -203,7 +215,8 @@ Signal RpmGauge() {
 
 Signal DrivingEngine() {
     const EngineVoice voice{1.0, 0.55, 0.18, 0.07, 2.2};
-    return RenderEngine(2.0, [](double) { return 2100.0; }, [](double) { return 0.8; }, voice, true, 191);
+    return RenderEngine(
+        2.0, [](double) { return 2100.0; }, [](double) { return 0.8; }, voice, true, 191);
 }
 
 Signal Burnout() {
@@ -215,7 +228,8 @@ Signal Burnout() {
     Scale(s, 0.8f);
     Signal squeal = Squeal(2.0, 1700, 1500, rng, 0.15, 0.4);
     MixInto(s, squeal, Samples(0.15), 0.6f);
-    MixInto(s, Noise(2.1, 500, 0.5, rng, [](double t) { return 0.5f * std::min(1.0, t / 0.3); }), Samples(0.1));
+    MixInto(s, Noise(2.1, 500, 0.5, rng, [](double t) { return 0.5f * std::min(1.0, t / 0.3); }),
+            Samples(0.1));
     return Finish(s, 0.01, 0.4);
 }
 
@@ -223,7 +237,8 @@ Signal Slide() {
     Random rng(21);
     Biquad band = Biquad::BandPass(400, 1.2);
     Signal s = Render(1.0, [&](double t, std::size_t i) {
-        if (i % 16 == 0) band.SetBandPass(300 + 2500 * std::sin(PI * std::min(t / 0.8, 1.0) * 0.5), 1.2);
+        if (i % 16 == 0)
+            band.SetBandPass(300 + 2500 * std::sin(PI * std::min(t / 0.8, 1.0) * 0.5), 1.2);
         return band.Process(rng.Bipolar()) * 2.0f * static_cast<float>(std::sin(PI * std::min(t / 0.9, 1.0)));
     });
     MixInto(s, Squeal(0.45, 2100, 1800, rng, 0.05, 0.2), Samples(0.2), 0.45f);
@@ -287,8 +302,8 @@ Signal BonusDistance() {
     Random rng(25);
     const EngineVoice voice{1.0, 0.8, 0.2, 0.05, 2.5};
     Signal engine = RenderEngine(
-        1.4, [](double t) { return 4200 * (1.0 + 0.2 * std::tanh((0.6 - t) * 6.0)); }, [](double) { return 1.0; },
-        voice, false, 261);
+        1.4, [](double t) { return 4200 * (1.0 + 0.2 * std::tanh((0.6 - t) * 6.0)); },
+        [](double) { return 1.0; }, voice, false, 261);
     for (std::size_t i = 0; i < engine.size(); ++i) {
         const double t = double(i) / RATE;
         engine[i] *= static_cast<float>(std::exp(-std::pow((t - 0.6) / 0.35, 2.0)));
@@ -316,25 +331,32 @@ Signal BonusRamps() {
     return Finish(s, 0.005, 0.3);
 }
 
-Signal Bonus() { return Finish(Chime({{83, 0.7}, {88, 0.9}, {95, 0.5}}, 0.08, 0.4), 0.001, 0.3); }
+Signal Bonus() {
+    return Finish(Chime({{83, 0.7}, {88, 0.9}, {95, 0.5}}, 0.08, 0.4), 0.001, 0.3);
+}
 
 Signal NoBonus() {
     Oscillator a, b;
     Signal s = Render(1.0, [&](double t, std::size_t) {
         const double hz = (t < 0.45 ? 220 : 185) * (1.0 - 0.06 * std::min(1.0, std::fmod(t, 0.45) / 0.45));
-        return (a.Square(hz, 0.5) * 0.3f + b.Saw(hz * 0.5) * 0.2f) * Adsr(std::fmod(t, 0.45), 0.01, 0.1, 0.8, 0.05, 0.38);
+        return (a.Square(hz, 0.5) * 0.3f + b.Saw(hz * 0.5) * 0.2f) *
+               Adsr(std::fmod(t, 0.45), 0.01, 0.1, 0.8, 0.05, 0.38);
     });
     Biquad soften = Biquad::LowPass(2200);
     soften.Apply(s);
     return Finish(s, 0.002, 0.05);
 }
 
-Signal VolumeSample() { return Finish(Chime({{81, 0.8}, {88, 0.8}}, 0.1, 0.15), 0.001, 0.15); }
+Signal VolumeSample() {
+    return Finish(Chime({{81, 0.8}, {88, 0.8}}, 0.1, 0.15), 0.001, 0.15);
+}
 
 Signal ButtonPressed() {
     Random rng(26);
     Oscillator o;
-    Signal s = Render(0.12, [&](double t, std::size_t) { return o.Square(1400 + 400 * t * 8, 0.5) * 0.4f * Decay(t, 0.025); });
+    Signal s = Render(0.12, [&](double t, std::size_t) {
+        return o.Square(1400 + 400 * t * 8, 0.5) * 0.4f * Decay(t, 0.025);
+    });
     MixInto(s, Noise(0.05, 5000, 1.0, rng, [](double t) { return 1.0f * Decay(t, 0.003); }), 0);
     Biquad soften = Biquad::LowPass(7000);
     soften.Apply(s);
@@ -344,7 +366,8 @@ Signal ButtonPressed() {
 Signal ButtonBack() {
     Random rng(27);
     Oscillator o;
-    Signal s = Render(0.14, [&](double t, std::size_t) { return o.Square(900 - 2500 * t, 0.5) * 0.4f * Decay(t, 0.03); });
+    Signal s = Render(
+        0.14, [&](double t, std::size_t) { return o.Square(900 - 2500 * t, 0.5) * 0.4f * Decay(t, 0.03); });
     MixInto(s, Noise(0.05, 3500, 1.0, rng, [](double t) { return 1.0f * Decay(t, 0.003); }), 0);
     Biquad soften = Biquad::LowPass(6000);
     soften.Apply(s);
@@ -361,7 +384,8 @@ Signal CrowdVoice(double seconds, double hz, double glide, double f1, double f2,
         const double u = t / seconds;
         const double pitch = hz * (1.0 + glide * u) * (1.0 + 0.02 * vibrato.Sine(rate));
         const float x = source.Saw(pitch) + rng.Bipolar() * 0.3f;
-        const float env = static_cast<float>(std::sin(PI * std::min(1.0, u * 1.1)) * (0.7 + 0.3 * std::sin(t * 9)));
+        const float env =
+            static_cast<float>(std::sin(PI * std::min(1.0, u * 1.1)) * (0.7 + 0.3 * std::sin(t * 9)));
         return (formant1.Process(x) + formant2.Process(x) * 0.6f) * env;
     });
 }
@@ -382,10 +406,12 @@ Signal CrowdHappy() {
     for (int k = 0; k < 2; ++k) {
         Oscillator whistle;
         const double start = rng.Range(2000, 2600);
-        MixInto(s, Render(0.6, [&](double t, std::size_t) {
-                    return whistle.Sine(start + 900 * std::sin(PI * t / 0.6)) * 0.15f *
-                           static_cast<float>(std::sin(PI * t / 0.6));
-                }),
+        MixInto(s,
+                Render(0.6,
+                       [&](double t, std::size_t) {
+                           return whistle.Sine(start + 900 * std::sin(PI * t / 0.6)) * 0.15f *
+                                  static_cast<float>(std::sin(PI * t / 0.6));
+                       }),
                 Samples(0.2 + 0.9 * k));
     }
     return Finish(s, 0.05, 0.5);
@@ -397,12 +423,14 @@ Signal CrowdDisappointed() {
     for (int k = 0; k < 36; ++k) {
         const double hz = rng.Uniform() < 0.5 ? rng.Range(100, 150) : rng.Range(180, 260);
         // "Aww": the pitch falls and the vowel closes from a towards u.
-        const Signal v = CrowdVoice(rng.Range(1.4f, 2.0f), hz, -0.35, rng.Range(550, 700), rng.Range(900, 1150), rng);
+        const Signal v =
+            CrowdVoice(rng.Range(1.4f, 2.0f), hz, -0.35, rng.Range(550, 700), rng.Range(900, 1150), rng);
         MixInto(s, v, Samples(rng.Range(0.0f, 0.2f)), 0.35f);
     }
     Biquad closing = Biquad::LowPass(2500);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i % 32 == 0) closing.SetLowPass(2500 - 1800 * double(i) / s.size(), 0.7);
+        if (i % 32 == 0)
+            closing.SetLowPass(2500 - 1800 * double(i) / s.size(), 0.7);
         s[i] = closing.Process(s[i]);
     }
     return Finish(s, 0.05, 0.5);
@@ -421,7 +449,8 @@ Signal CountdownBeep(double hz) {
 Signal GoFanfare() {
     Signal s;
     const int chord[] = {72, 76, 79, 84};
-    for (int midi : chord) MixInto(s, instruments::Lead(MidiToHz(midi), 0.45, 0.3f, 3500), 0);
+    for (int midi : chord)
+        MixInto(s, instruments::Lead(MidiToHz(midi), 0.45, 0.3f, 3500), 0);
     return Finish(s, 0.005, 0.1);
 }
 

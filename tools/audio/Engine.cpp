@@ -21,10 +21,13 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
 
     // Engine cycle phase (one cycle = two revolutions = eight firings), integrated from the rpm.
     std::vector<double> cycles(n + 1, 0.0);
-    for (int i = 0; i < n; ++i) cycles[i + 1] = cycles[i] + rpm(double(i) / RATE) / 120.0 / RATE;
+    for (int i = 0; i < n; ++i)
+        cycles[i + 1] = cycles[i] + rpm(double(i) / RATE) / 120.0 / RATE;
     double scale = 1.0;
-    if (periodic) scale = std::max(1.0, std::round(cycles[n])) / cycles[n];
-    for (double& c : cycles) c *= scale;
+    if (periodic)
+        scale = std::max(1.0, std::round(cycles[n])) / cycles[n];
+    for (double& c : cycles)
+        c *= scale;
 
     Signal excitation(n, 0.0f), ticks(n, 0.0f), hissEnvelope(n, 0.0f);
     const int pulseLength = Samples(0.004);
@@ -38,11 +41,13 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
     for (int cycle = 0; cycle < totalCycles; ++cycle) {
         for (int k = 0; k < 8; ++k) {
             const double target = cycle + (k + CYLINDER_OFFSET[k]) / 8.0;
-            while (at < n && cycles[at + 1] <= target) ++at;
-            if (at >= n) break;
+            while (at < n && cycles[at + 1] <= target)
+                ++at;
+            if (at >= n)
+                break;
             const double t = double(at) / RATE;
-            const float level = static_cast<float>(CYLINDER_LEVEL[k] * (0.9 + 0.2 * rng.Uniform()) *
-                                                   (0.35 + 0.65 * load(t)));
+            const float level =
+                static_cast<float>(CYLINDER_LEVEL[k] * (0.9 + 0.2 * rng.Uniform()) * (0.35 + 0.65 * load(t)));
             Signal shaped = pulse;
             Scale(shaped, level);
             if (periodic) {
@@ -53,16 +58,19 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
             // In a loop the tick and hiss of a late firing wrap to the start like its pulse.
             const int tickAt = at + Samples(0.002);
             const float tick = level * rng.Range(0.6f, 1.0f);
-            if (tickAt < n || periodic) ticks[tickAt % n] += tick;
+            if (tickAt < n || periodic)
+                ticks[tickAt % n] += tick;
             for (int j = 0; j < Samples(0.006); ++j) {
-                if (at + j < n || periodic) hissEnvelope[(at + j) % n] += level;
+                if (at + j < n || periodic)
+                    hissEnvelope[(at + j) % n] += level;
             }
         }
     }
     excitation.resize(n);
 
     Signal noise(n);
-    for (float& x : noise) x = rng.Bipolar();
+    for (float& x : noise)
+        x = rng.Bipolar();
 
     auto chain = [&](Signal& exc, Signal& tick, Signal& hissEnv, Signal& hissNoise) {
         Biquad body1 = Biquad::BandPass(95, 1.6), body2 = Biquad::BandPass(210, 2.5);
@@ -71,8 +79,9 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
         Biquad smoothEnv = Biquad::LowPass(60), tone = Biquad::LowPass(3500), dc = Biquad::HighPass(35);
         for (std::size_t i = 0; i < exc.size(); ++i) {
             const float e = exc[i];
-            float x = static_cast<float>(voice.exhaustBody) * (body1.Process(e) * 1.6f + body2.Process(e) * 1.2f) +
-                      static_cast<float>(voice.rasp) * (rasp1.Process(e) * 1.2f + rasp2.Process(e) * 0.8f);
+            float x =
+                static_cast<float>(voice.exhaustBody) * (body1.Process(e) * 1.6f + body2.Process(e) * 1.2f) +
+                static_cast<float>(voice.rasp) * (rasp1.Process(e) * 1.2f + rasp2.Process(e) * 0.8f);
             x = std::tanh(x * static_cast<float>(voice.drive)) / static_cast<float>(voice.drive);
             const float h = hissFilter.Process(hissNoise[i]) * smoothEnv.Process(hissEnv[i]);
             const float c = tickFilter.Process(tick[i]);
@@ -84,7 +93,8 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
         // The chain is run over three periods of every input and the last one kept (seamless loop).
         auto tile = [&](const Signal& s) {
             Signal t(s.size() * 3);
-            for (int k = 0; k < 3; ++k) std::copy(s.begin(), s.end(), t.begin() + k * s.size());
+            for (int k = 0; k < 3; ++k)
+                std::copy(s.begin(), s.end(), t.begin() + k * s.size());
             return t;
         };
         Signal e = tile(excitation), t = tile(ticks), h = tile(hissEnvelope), z = tile(noise);

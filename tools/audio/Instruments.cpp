@@ -83,7 +83,8 @@ Signal Bass(double hz, double seconds, float velocity, double cutoff) {
     Biquad filter = Biquad::LowPass(cutoff, 1.2);
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / RATE;
-        if (i % 32 == 0) filter.SetLowPass(cutoff * (1.0 + 3.0 * std::exp(-t / 0.06)), 1.2);
+        if (i % 32 == 0)
+            filter.SetLowPass(cutoff * (1.0 + 3.0 * std::exp(-t / 0.06)), 1.2);
         const float env = Adsr(t, 0.004, 0.1, 0.75, 0.06, seconds);
         const float x = saw.Saw(hz) * 0.6f + sub.Sine(hz * 0.5) * 0.5f;
         s[i] = velocity * env * filter.Process(x);
@@ -113,7 +114,8 @@ Signal Chip(double hz, double seconds, float velocity, double width) {
     Biquad soften = Biquad::LowPass(5000);
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / RATE;
-        s[i] = velocity * Adsr(t, 0.003, 0.08, 0.6, 0.04, seconds) * soften.Process(o.Square(hz, width)) * 0.6f;
+        s[i] =
+            velocity * Adsr(t, 0.003, 0.08, 0.6, 0.04, seconds) * soften.Process(o.Square(hz, width)) * 0.6f;
     }
     return s;
 }
@@ -127,7 +129,8 @@ Signal Pad(double hz, double seconds, float velocity, double cutoff) {
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / RATE;
         float x = 0;
-        for (int k = 0; k < 4; ++k) x += o[k].Saw(hz * detune[k]);
+        for (int k = 0; k < 4; ++k)
+            x += o[k].Saw(hz * detune[k]);
         s[i] = velocity * Adsr(t, 0.35, 0.5, 0.8, 0.8, seconds) * filter.Process(x * 0.25f);
     }
     return s;
@@ -140,7 +143,8 @@ Signal Pluck(double hz, double seconds, float velocity, double cutoff) {
     Biquad filter = Biquad::LowPass(cutoff, 2.0);
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / RATE;
-        if (i % 32 == 0) filter.SetLowPass(cutoff * (0.4 + 2.0 * std::exp(-t / 0.05)), 2.0);
+        if (i % 32 == 0)
+            filter.SetLowPass(cutoff * (0.4 + 2.0 * std::exp(-t / 0.05)), 2.0);
         s[i] = velocity * Adsr(t, 0.002, 0.15, 0.3, 0.1, seconds) * filter.Process(o.Square(hz, 0.3)) * 0.7f;
     }
     return s;
@@ -182,7 +186,8 @@ Signal PassBy(double seconds, float velocity, Random& rng) {
         const double u = double(i) / n;
         // Doppler: the tone falls as the car passes the middle of the sweep.
         const double pitch = 1.0 + 0.25 * std::tanh((0.5 - u) * 6.0);
-        if (i % 32 == 0) band.SetBandPass(700 * pitch, 1.5);
+        if (i % 32 == 0)
+            band.SetBandPass(700 * pitch, 1.5);
         const float env = static_cast<float>(std::exp(-std::pow((u - 0.5) * 4.0, 2.0)));
         const float x = band.Process(rng.Bipolar()) * 1.5f + engine.Saw(95 * pitch) * 0.15f;
         s[i] = velocity * env * x;

@@ -9,7 +9,9 @@
 namespace audio {
 
 namespace {
-double ToDb(double power) { return power > 1e-20 ? 10.0 * std::log10(power) : -200.0; }
+double ToDb(double power) {
+    return power > 1e-20 ? 10.0 * std::log10(power) : -200.0;
+}
 
 // K-weighting: the high shelf (+4 dB above ~1.5 kHz) and the 38 Hz high-pass of the standard.
 Signal KWeighted(const Signal& s) {
@@ -31,14 +33,16 @@ std::vector<double> BlockPowers(const std::vector<Signal>& weighted, std::size_t
     if (frames < block) {
         double sum = 0;
         for (const Signal& c : weighted)
-            for (std::size_t i = 0; i < frames; ++i) sum += double(c[i]) * c[i];
+            for (std::size_t i = 0; i < frames; ++i)
+                sum += double(c[i]) * c[i];
         powers.push_back(frames ? sum / block : 0.0);  // a short clip counts as one block padded with silence
         return powers;
     }
     for (std::size_t start = 0; start + block <= frames; start += hop) {
         double sum = 0;
         for (const Signal& c : weighted)
-            for (std::size_t i = start; i < start + block; ++i) sum += double(c[i]) * c[i];
+            for (std::size_t i = start; i < start + block; ++i)
+                sum += double(c[i]) * c[i];
         powers.push_back(sum / block);
     }
     return powers;
@@ -47,13 +51,15 @@ std::vector<double> BlockPowers(const std::vector<Signal>& weighted, std::size_t
 
 Loudness Measure(const Stereo& clip) {
     std::vector<Signal> weighted{KWeighted(clip.left)};
-    if (!clip.right.empty()) weighted.push_back(KWeighted(clip.right));
+    if (!clip.right.empty())
+        weighted.push_back(KWeighted(clip.right));
     const std::size_t frames = clip.left.size();
     const std::vector<double> powers = BlockPowers(weighted, frames);
 
     Loudness result{};
     double maxPower = 0;
-    for (double p : powers) maxPower = std::max(maxPower, p);
+    for (double p : powers)
+        maxPower = std::max(maxPower, p);
     result.momentaryMaxLufs = -0.691 + ToDb(maxPower);
 
     // Absolute gate at -70 LUFS, then relative gate 10 LU below the absolute-gated mean.

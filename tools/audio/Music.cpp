@@ -73,7 +73,8 @@ const std::vector<int> MAJOR = {0, 4, 7}, MINOR = {0, 3, 7}, MAJOR7 = {0, 4, 7, 
 const std::vector<int> POWER = {0, 7, 12};
 
 // Chords held for `barsEach` bars each, played `octaves` above the bass root.
-std::vector<Note> Held(const std::vector<Chord>& chords, int fromBar, int barsEach, int octaves, float velocity) {
+std::vector<Note> Held(const std::vector<Chord>& chords, int fromBar, int barsEach, int octaves,
+                       float velocity) {
     std::vector<Note> notes;
     for (std::size_t c = 0; c < chords.size(); ++c)
         for (int tone : chords[c].tones)
@@ -83,14 +84,15 @@ std::vector<Note> Held(const std::vector<Chord>& chords, int fromBar, int barsEa
 }
 
 // The bass follows the chord roots in the step rhythm of `pattern` ('x' root, 'o' octave up).
-std::vector<Note> Bassline(const std::vector<Chord>& chords, int fromBar, int barsEach, const std::string& pattern,
-                           double stepBeats = 0.25) {
+std::vector<Note> Bassline(const std::vector<Chord>& chords, int fromBar, int barsEach,
+                           const std::string& pattern, double stepBeats = 0.25) {
     std::vector<Note> notes;
     const int steps = static_cast<int>(pattern.size());
     for (std::size_t c = 0; c < chords.size(); ++c)
         for (int bar = 0; bar < barsEach; ++bar)
             for (int s = 0; s < steps; ++s) {
-                if (pattern[s] == '.') continue;
+                if (pattern[s] == '.')
+                    continue;
                 const double beat = (fromBar + double(c) * barsEach + bar) * 4.0 + s * stepBeats;
                 notes.push_back({beat, stepBeats * 0.9, chords[c].root + (pattern[s] == 'o' ? 12 : 0),
                                  pattern[s] == 'o' ? 0.7f : 0.9f});
@@ -104,9 +106,11 @@ std::vector<Note> Arpeggio(const std::vector<Chord>& chords, int fromBar, int ba
     std::vector<Note> notes;
     for (std::size_t c = 0; c < chords.size(); ++c) {
         std::vector<int> order;
-        for (int tone : chords[c].tones) order.push_back(tone);
+        for (int tone : chords[c].tones)
+            order.push_back(tone);
         order.push_back(12);
-        for (int k = static_cast<int>(chords[c].tones.size()) - 1; k > 0; --k) order.push_back(chords[c].tones[k]);
+        for (int k = static_cast<int>(chords[c].tones.size()) - 1; k > 0; --k)
+            order.push_back(chords[c].tones[k]);
         const int steps = static_cast<int>(barsEach * 4 / stepBeats);
         for (int s = 0; s < steps; ++s) {
             const double beat = (fromBar + double(c) * barsEach) * 4.0 + s * stepBeats;
@@ -143,8 +147,9 @@ Stereo Menu() {
     song.parts.push_back({kit.Kick(), 0.55f, 0.0f, 0.05f, Hits("x.......x..x....", 0, 16)});
     song.parts.push_back({kit.Clap(), 0.2f, 0.1f, 0.3f, Hits("....x.......x...", 0, 16)});
     song.parts.push_back({kit.Hat(false), 0.18f, 0.35f, 0.1f, Hits("..o...o...o...oo", 0, 16)});
-    std::vector<Note> melody = Line(16.0, {{72, 1.5}, {69, 0.5}, {67, 1}, {69, 1}, {-1, 4},
-                                           {72, 1}, {74, 1}, {76, 1.5}, {72, 0.5}, {-1, 4}});
+    std::vector<Note> melody = Line(
+        16.0,
+        {{72, 1.5}, {69, 0.5}, {67, 1}, {69, 1}, {-1, 4}, {72, 1}, {74, 1}, {76, 1.5}, {72, 0.5}, {-1, 4}});
     Add(melody, Line(48.0, {{77, 1.5}, {76, 0.5}, {74, 1}, {72, 1}, {-1, 4}, {70, 1}, {72, 1}, {69, 2}}));
     song.parts.push_back({Bell(), 0.22f, 0.25f, 0.45f, melody});
     song.parts.push_back({kit.PassBy(3.0), 0.35f, -0.5f, 0.3f, {{28.0, 1, 60, 0.6f}, {60.0, 1, 60, 0.5f}}});
@@ -168,7 +173,8 @@ Stereo Game() {
     song.parts.push_back({kit.Snare(), 0.45f, 0.05f, 0.15f, Hits("....X.......X..o", 0, 24)});
     song.parts.push_back({kit.Hat(false), 0.22f, 0.3f, 0.05f, Hits("x.x.x.x.x.x.x.x.", 0, 24)});
     song.parts.push_back({kit.Hat(true), 0.15f, 0.3f, 0.1f, Hits("..............x.", 7, 1)});
-    song.parts.push_back({kit.Cymbal(), 0.35f, -0.2f, 0.2f, {{0, 1, 60, 0.8f}, {32, 1, 60, 0.7f}, {64, 1, 60, 0.8f}}});
+    song.parts.push_back(
+        {kit.Cymbal(), 0.35f, -0.2f, 0.2f, {{0, 1, 60, 0.8f}, {32, 1, 60, 0.7f}, {64, 1, 60, 0.8f}}});
     // Power-chord stabs on the first beats of every chord: 1, the "and" of 2, and 4.
     auto stabsOf = [&](const std::vector<Chord>& chords, int fromBar) {
         std::vector<Note> stabs;
@@ -182,10 +188,27 @@ Stereo Game() {
     Add(stabs, stabsOf(verse, 8));
     Add(stabs, stabsOf(drive, 16));
     song.parts.push_back({Lead(1600), 0.16f, -0.35f, 0.15f, stabs});
-    std::vector<Note> riff = Line(32.0, {{69, 0.5}, {72, 0.5}, {76, 1}, {74, 0.5}, {72, 0.5}, {74, 1},
-                                         {72, 0.5}, {69, 0.5}, {67, 1}, {69, 2}, {-1, 1}});
-    Add(riff, Line(40.0, {{69, 0.5}, {72, 0.5}, {76, 1}, {79, 0.5}, {76, 0.5}, {74, 1},
-                          {72, 0.5}, {74, 0.5}, {76, 3}, {-1, 1}}));
+    std::vector<Note> riff = Line(32.0, {{69, 0.5},
+                                         {72, 0.5},
+                                         {76, 1},
+                                         {74, 0.5},
+                                         {72, 0.5},
+                                         {74, 1},
+                                         {72, 0.5},
+                                         {69, 0.5},
+                                         {67, 1},
+                                         {69, 2},
+                                         {-1, 1}});
+    Add(riff, Line(40.0, {{69, 0.5},
+                          {72, 0.5},
+                          {76, 1},
+                          {79, 0.5},
+                          {76, 0.5},
+                          {74, 1},
+                          {72, 0.5},
+                          {74, 0.5},
+                          {76, 3},
+                          {-1, 1}}));
     std::vector<Note> lead = Repeat(riff, 16, 2);
     Add(lead, Line(64.0, {{77, 2}, {76, 2}, {79, 2}, {76, 2}, {81, 3}, {79, 1}, {76, 4}}));
     Add(lead, Line(80.0, {{77, 2}, {79, 2}, {81, 2}, {84, 2}, {83, 4}, {81, 4}}));
@@ -203,7 +226,8 @@ Stereo Garage() {
     Kit kit(303);
     const std::vector<Chord> chords = {{40, MINOR}, {40, MINOR}, {36, MAJOR}, {38, MAJOR}};
     song.parts.push_back({Pad(900), 0.3f, 0.0f, 0.4f, Repeat(Held(chords, 0, 1, 1, 0.6f), 16, 3)});
-    song.parts.push_back({Bass(350), 0.55f, 0.0f, 0.03f, Repeat(Bassline(chords, 0, 1, "x..x..x.x..x..x."), 16, 3)});
+    song.parts.push_back(
+        {Bass(350), 0.55f, 0.0f, 0.03f, Repeat(Bassline(chords, 0, 1, "x..x..x.x..x..x."), 16, 3)});
     song.parts.push_back({kit.Hat(false), 0.16f, 0.35f, 0.1f, Hits("xoxoxoxoxoxoxoxo", 0, 12)});
     song.parts.push_back({kit.Kick(), 0.5f, 0.0f, 0.03f, Hits("x.........x.....", 0, 12)});
     song.parts.push_back({kit.Clap(), 0.15f, -0.1f, 0.4f, Hits("............x...", 0, 12)});
@@ -238,13 +262,25 @@ Stereo ExtraMode() {
     song.parts.push_back({kit.Snare(), 0.4f, 0.0f, 0.15f, Hits("....X.......X.oo", 0, 24)});
     song.parts.push_back({kit.Hat(false), 0.2f, 0.3f, 0.05f, Hits("xxXxxxXxxxXxxxXx", 0, 24)});
     song.parts.push_back({kit.Hat(true), 0.14f, -0.3f, 0.1f, Hits("..x...x...x...x.", 8, 16)});
-    song.parts.push_back({kit.Cymbal(), 0.35f, 0.2f, 0.2f, {{0, 1, 60, 0.8f}, {32, 1, 60, 0.8f}, {64, 1, 60, 0.9f}}});
-    song.parts.push_back({Pluck(3000), 0.2f, 0.4f, 0.15f, Repeat(Arpeggio(chords, 0, 1, 2, 0.25, 0.6f), 16, 6)});
+    song.parts.push_back(
+        {kit.Cymbal(), 0.35f, 0.2f, 0.2f, {{0, 1, 60, 0.8f}, {32, 1, 60, 0.8f}, {64, 1, 60, 0.9f}}});
+    song.parts.push_back(
+        {Pluck(3000), 0.2f, 0.4f, 0.15f, Repeat(Arpeggio(chords, 0, 1, 2, 0.25, 0.6f), 16, 6)});
     std::vector<Note> siren;
-    for (int k = 0; k < 8; ++k) Add(siren, Line(32.0 + k * 4, {{74 + (k % 2) * 3, 2}, {81, 2}}, 0.6f));
+    for (int k = 0; k < 8; ++k)
+        Add(siren, Line(32.0 + k * 4, {{74 + (k % 2) * 3, 2}, {81, 2}}, 0.6f));
     song.parts.push_back({Lead(3500), 0.22f, -0.25f, 0.25f, siren});
-    std::vector<Note> hook = Line(64.0, {{86, 0.5}, {84, 0.5}, {81, 0.5}, {84, 0.5}, {86, 1}, {89, 1},
-                                         {88, 0.5}, {86, 0.5}, {84, 0.5}, {81, 0.5}, {84, 2}});
+    std::vector<Note> hook = Line(64.0, {{86, 0.5},
+                                         {84, 0.5},
+                                         {81, 0.5},
+                                         {84, 0.5},
+                                         {86, 1},
+                                         {89, 1},
+                                         {88, 0.5},
+                                         {86, 0.5},
+                                         {84, 0.5},
+                                         {81, 0.5},
+                                         {84, 2}});
     song.parts.push_back({Chip(0.25), 0.2f, 0.15f, 0.2f, Repeat(hook, 8, 4)});
     song.parts.push_back({Pad(2200), 0.16f, 0.0f, 0.3f, Repeat(Held(chords, 0, 1, 1, 0.6f), 16, 6)});
     return RenderSong(song);
@@ -258,13 +294,25 @@ Stereo BonusTally() {
     song.room = 0.6;
     Kit kit(306);
     const std::vector<Chord> chords = {{36, MAJOR}, {45, MINOR}, {41, MAJOR}, {43, MAJOR}};
-    song.parts.push_back({Bass(800), 0.5f, 0.0f, 0.03f, Repeat(Bassline(chords, 0, 1, "x..ox..ox..ox.o."), 16, 4)});
+    song.parts.push_back(
+        {Bass(800), 0.5f, 0.0f, 0.03f, Repeat(Bassline(chords, 0, 1, "x..ox..ox..ox.o."), 16, 4)});
     song.parts.push_back({kit.Kick(), 0.6f, 0.0f, 0.03f, Hits("x.......x.......", 0, 16)});
     song.parts.push_back({kit.Clap(), 0.3f, 0.0f, 0.25f, Hits("....x.......x...", 0, 16)});
     song.parts.push_back({kit.Hat(false), 0.18f, 0.3f, 0.05f, Hits("..x...x...x...x.", 0, 16)});
     song.parts.push_back({Bell(), 0.16f, -0.3f, 0.3f, Repeat(Arpeggio(chords, 0, 1, 3, 0.5, 0.6f), 16, 4)});
-    std::vector<Note> tune = Line(0.0, {{76, 1}, {79, 1}, {84, 1.5}, {83, 0.5}, {81, 1}, {79, 1}, {76, 2},
-                                        {77, 1}, {81, 1}, {84, 1}, {81, 1}, {79, 2}, {-1, 2}});
+    std::vector<Note> tune = Line(0.0, {{76, 1},
+                                        {79, 1},
+                                        {84, 1.5},
+                                        {83, 0.5},
+                                        {81, 1},
+                                        {79, 1},
+                                        {76, 2},
+                                        {77, 1},
+                                        {81, 1},
+                                        {84, 1},
+                                        {81, 1},
+                                        {79, 2},
+                                        {-1, 2}});
     std::vector<Note> all = Repeat(tune, 32, 2);
     song.parts.push_back({Chip(0.5), 0.2f, 0.2f, 0.2f, all});
     song.parts.push_back({Pad(2000), 0.14f, 0.0f, 0.3f, Repeat(Held(chords, 0, 1, 1, 0.5f), 16, 4)});

@@ -13,7 +13,8 @@ std::vector<Note> Hits(const std::string& pattern, int fromBar, int bars, int mi
     for (int step = 0; step < total; ++step) {
         const char c = pattern[step % steps];
         const float velocity = c == 'X' ? 1.0f : c == 'x' ? 0.8f : c == 'o' ? 0.5f : 0.0f;
-        if (velocity > 0) notes.push_back({fromBar * 4.0 + step * 0.25, 0.25, midi, velocity});
+        if (velocity > 0)
+            notes.push_back({fromBar * 4.0 + step * 0.25, 0.25, midi, velocity});
     }
     return notes;
 }
@@ -21,13 +22,16 @@ std::vector<Note> Hits(const std::string& pattern, int fromBar, int bars, int mi
 std::vector<Note> Line(double beat, const std::vector<std::pair<int, double>>& notes, float velocity) {
     std::vector<Note> out;
     for (const auto& [midi, beats] : notes) {
-        if (midi >= 0) out.push_back({beat, beats, midi, velocity});
+        if (midi >= 0)
+            out.push_back({beat, beats, midi, velocity});
         beat += beats;
     }
     return out;
 }
 
-void Add(std::vector<Note>& notes, const std::vector<Note>& more) { notes.insert(notes.end(), more.begin(), more.end()); }
+void Add(std::vector<Note>& notes, const std::vector<Note>& more) {
+    notes.insert(notes.end(), more.begin(), more.end());
+}
 
 Stereo RenderSong(const Song& song) {
     const int length = Samples(song.Seconds());
@@ -36,7 +40,8 @@ Stereo RenderSong(const Song& song) {
     Signal send(length, 0.0f);
     for (const Part& part : song.parts) {
         for (const Note& note : part.notes) {
-            const Signal voice = part.instrument(MidiToHz(note.midi), note.beats * secondsPerBeat, note.velocity);
+            const Signal voice =
+                part.instrument(MidiToHz(note.midi), note.beats * secondsPerBeat, note.velocity);
             const int at = static_cast<int>(std::lround(note.beat * secondsPerBeat * RATE));
             MixPanned(dry, voice, at, part.gain, part.pan, true);
             MixWrapped(send, voice, at, part.gain * part.reverbSend);

@@ -24,8 +24,8 @@ using Instrument = std::function<Signal(double hz, double seconds, float velocit
 struct Part {
     Instrument instrument;
     float gain = 1.0f;
-    float pan = 0.0f;          // -1 left .. +1 right
-    float reverbSend = 0.1f;   // share sent to the room
+    float pan = 0.0f;         // -1 left .. +1 right
+    float reverbSend = 0.1f;  // share sent to the room
     std::vector<Note> notes;
 };
 

@@ -17,14 +17,17 @@
 using namespace audio;
 
 namespace {
-Signal Slice(const Signal& s, std::size_t from, std::size_t to) { return Signal(s.begin() + from, s.begin() + to); }
+Signal Slice(const Signal& s, std::size_t from, std::size_t to) {
+    return Signal(s.begin() + from, s.begin() + to);
+}
 
 // The last `seconds` of a loop followed by its first `seconds`: the seam is in the middle.
 Stereo AcrossSeam(const Stereo& clip, double seconds) {
     const std::size_t n = clip.left.size(), k = std::min<std::size_t>(Samples(seconds), n / 2);
     Stereo out;
     for (const auto& [from, to] : {std::pair{&clip.left, &out.left}, std::pair{&clip.right, &out.right}}) {
-        if (from->empty()) continue;
+        if (from->empty())
+            continue;
         *to = Slice(*from, n - k, n);
         const Signal head = Slice(*from, 0, k);
         to->insert(to->end(), head.begin(), head.end());
@@ -65,10 +68,11 @@ int main(int argc, char** argv) {
             continue;
         }
         const Loudness l = Measure(clip);
-        std::printf("%-26s %-28s %6.2f s %s peak %6.1f dBFS  rms %6.1f dBFS  max %6.1f LUFS  int %6.1f LUFS\n",
-                    name.c_str(), file.c_str(), double(clip.left.size()) / RATE,
-                    entry.value("loop", false) ? "loop" : "once", l.peakDbfs, l.rmsDbfs, l.momentaryMaxLufs,
-                    l.integratedLufs);
+        std::printf(
+            "%-26s %-28s %6.2f s %s peak %6.1f dBFS  rms %6.1f dBFS  max %6.1f LUFS  int %6.1f LUFS\n",
+            name.c_str(), file.c_str(), double(clip.left.size()) / RATE,
+            entry.value("loop", false) ? "loop" : "once", l.peakDbfs, l.rmsDbfs, l.momentaryMaxLufs,
+            l.integratedLufs);
         if (!entry.value("loop", false)) {
             Append(show, clip);
         } else if (entry.value("group", "") == "music") {
@@ -77,7 +81,8 @@ int main(int argc, char** argv) {
             Stereo engine;
             for (double pitch : {1.0, 0.75}) {
                 const Signal pitched = Resample(clip.left, pitch);
-                for (int k = 0; k < 3; ++k) engine.left.insert(engine.left.end(), pitched.begin(), pitched.end());
+                for (int k = 0; k < 3; ++k)
+                    engine.left.insert(engine.left.end(), pitched.begin(), pitched.end());
             }
             Append(show, engine);
         } else {

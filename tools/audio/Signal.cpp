@@ -4,21 +4,28 @@
 
 namespace audio {
 
-int Samples(double seconds) { return static_cast<int>(std::lround(seconds * RATE)); }
+int Samples(double seconds) {
+    return static_cast<int>(std::lround(seconds * RATE));
+}
 
 void MixInto(Signal& dst, const Signal& src, int offset, float gain) {
-    if (offset < 0) return;
-    if (dst.size() < src.size() + offset) dst.resize(src.size() + offset, 0.0f);
-    for (std::size_t i = 0; i < src.size(); ++i) dst[offset + i] += src[i] * gain;
+    if (offset < 0)
+        return;
+    if (dst.size() < src.size() + offset)
+        dst.resize(src.size() + offset, 0.0f);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        dst[offset + i] += src[i] * gain;
 }
 
 void MixWrapped(Signal& dst, const Signal& src, int offset, float gain) {
     const std::size_t n = dst.size();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     std::size_t at = static_cast<std::size_t>(((offset % static_cast<long>(n)) + n) % n);
     for (float s : src) {
         dst[at] += s * gain;
-        if (++at == n) at = 0;
+        if (++at == n)
+            at = 0;
     }
 }
 
@@ -42,8 +49,12 @@ std::uint64_t Random::Next() {
     return z ^ (z >> 31);
 }
 
-float Random::Uniform() { return static_cast<float>((Next() >> 40) * (1.0 / 16777216.0)); }
+float Random::Uniform() {
+    return static_cast<float>((Next() >> 40) * (1.0 / 16777216.0));
+}
 
-float Random::Bipolar() { return Uniform() * 2.0f - 1.0f; }
+float Random::Bipolar() {
+    return Uniform() * 2.0f - 1.0f;
+}
 
 }  // namespace audio

@@ -27,7 +27,8 @@ void Compress(Signal& s, float threshold, float ratio) {
     for (float& x : s) {
         const float level = std::fabs(x);
         envelope += (level > envelope ? attack : release) * (level - envelope);
-        if (envelope > threshold) x *= std::pow(envelope / threshold, 1.0f / ratio - 1.0f);
+        if (envelope > threshold)
+            x *= std::pow(envelope / threshold, 1.0f / ratio - 1.0f);
     }
 }
 }  // namespace
@@ -35,10 +36,12 @@ void Compress(Signal& s, float threshold, float ratio) {
 Signal Announcer(const std::string& path, const AnnouncerStyle& style) {
     Signal raw;
     int rate = 0;
-    if (!ReadWavMono(path, raw, rate) || rate <= 0) return {};
+    if (!ReadWavMono(path, raw, rate) || rate <= 0)
+        return {};
     TrimSilence(raw);
     const float peak = Peak(raw);
-    if (peak <= 0) return {};
+    if (peak <= 0)
+        return {};
     Scale(raw, 0.8f / peak);
     Signal voice = Resample(raw, double(rate) / RATE * style.pitch);
     // Smooth the linear interpolation's images above the recording's band.
@@ -51,7 +54,8 @@ Signal Announcer(const std::string& path, const AnnouncerStyle& style) {
 
     Biquad high = Biquad::HighPass(110), chest = Biquad::Peak(220, 1.0, 3.0);
     Biquad presence = Biquad::Peak(2800, 0.9, 6.0), air = Biquad::Peak(6000, 1.0, 2.0);
-    for (float& x : voice) x = air.Process(presence.Process(chest.Process(high.Process(x))));
+    for (float& x : voice)
+        x = air.Process(presence.Process(chest.Process(high.Process(x))));
     Compress(voice, 0.2f, 4.0f);
     Scale(voice, 1.0f / std::max(Peak(voice), 1e-6f));
     SoftClip(voice, 2.2f);
@@ -63,7 +67,8 @@ Signal Announcer(const std::string& path, const AnnouncerStyle& style) {
     Signal send = out;
     Scale(send, static_cast<float>(style.hall));
     const Signal hall = ReverbOf(send, 0.75, 0.35, 0, false, 0.0);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] += hall[i];
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] += hall[i];
     out.resize(voice.size() + Samples(style.tail));
     FadeEdges(out, 0.002, std::min(0.25, style.tail));
     return out;

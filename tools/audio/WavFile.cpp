@@ -11,14 +11,19 @@ namespace audio {
 
 namespace {
 void Put32(std::vector<char>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 void Put16(std::vector<char>& b, std::uint16_t v) {
     b.push_back(static_cast<char>(v & 0xFF));
     b.push_back(static_cast<char>(v >> 8));
 }
-std::uint32_t Get32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t Get32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t Get16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::int16_t ToPcm(float x) {
     return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
 }
@@ -45,7 +50,8 @@ bool WriteWav(const std::string& path, const Stereo& clip) {
     Put32(b, dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
         Put16(b, static_cast<std::uint16_t>(ToPcm(clip.left[i])));
-        if (stereo) Put16(b, static_cast<std::uint16_t>(ToPcm(clip.right[i])));
+        if (stereo)
+            Put16(b, static_cast<std::uint16_t>(ToPcm(clip.right[i])));
     }
     std::ofstream f(path, std::ios::binary);
     f.write(b.data(), static_cast<std::streamsize>(b.size()));
@@ -61,13 +67,15 @@ bool ReadWavMono(const std::string& path, Signal& out, int& rate) {
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::uint32_t size = Get32(&b[at + 4]);
         const std::size_t body = at + 8;
-        if (body + size > b.size() && std::memcmp(&b[at], "data", 4) != 0) return false;
+        if (body + size > b.size() && std::memcmp(&b[at], "data", 4) != 0)
+            return false;
         if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16) {
             channels = Get16(&b[body + 2]);
             rate = static_cast<int>(Get32(&b[body + 4]));
             bits = Get16(&b[body + 14]);
         } else if (std::memcmp(&b[at], "data", 4) == 0) {
-            if (bits != 16 || channels < 1) return false;
+            if (bits != 16 || channels < 1)
+                return false;
             // espeak-ng streaming to a file leaves the size at its maximum: read what is there.
             const std::size_t end = std::min<std::size_t>(b.size(), body + size);
             const std::size_t frames = (end - body) / (2 * channels);

@@ -40,6 +40,6 @@ rm -f "$assets"/*.ogg "$assets"/*.wav "$assets"/manifest.json
 serial=1000
 for wav in "$work"/clips/*.wav; do
     serial=$((serial + 1))
-    oggenc --quiet -q 2 --serial "$serial" -o "$assets/$(basename "${wav%.wav}").ogg" "$wav"
+    oggenc --quiet -q 5 --serial "$serial" -o "$assets/$(basename "${wav%.wav}").ogg" "$wav"
 done
 du -ch "$assets" | tail -1

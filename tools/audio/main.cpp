@@ -1,7 +1,9 @@
 // korvane_audio_gen: renders every clip of the game and its manifest.
 //   korvane_audio_gen <voice dir> <asset dir> <work dir>
 // Short clips are written as WAV straight into the asset dir; the others as WAV into the work dir,
-// which the generate script then encodes to OGG Vorbis. Everything is seeded: same input, same output.
+// which the generate script then encodes to OGG Vorbis. Short loops stay WAV: a lossy codec
+// leaves a small step where the end meets the start, which the music masks but a bare engine hum
+// would not. Everything is seeded: same input, same output.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,14 +36,18 @@ constexpr double MUSIC_LUFS = -16.0;   // integrated loudness of the music loops
 constexpr double EFFECT_LUFS = -14.0;  // loudest 400 ms of every effect
 constexpr float CEILING = 0.85f;       // sample-peak ceiling, about -1.4 dBFS, before lossy coding
 constexpr double WAV_MAX_SECONDS = 0.6;
+constexpr double WAV_MAX_LOOP_SECONDS = 3.0;
 
-Stereo Mono(Signal s) { return Stereo{std::move(s), {}}; }
+Stereo Mono(Signal s) {
+    return Stereo{std::move(s), {}};
+}
 
 std::string voiceDir;
 
 Signal Voice(const std::string& name, AnnouncerStyle style = {}) {
     Signal s = Announcer(voiceDir + "/" + name + ".wav", style);
-    if (s.empty()) std::fprintf(stderr, "missing or unreadable voice recording %s\n", name.c_str());
+    if (s.empty())
+        std::fprintf(stderr, "missing or unreadable voice recording %s\n", name.c_str());
     return s;
 }
 
@@ -54,7 +60,8 @@ Signal CallOut(const std::string& name, const Signal& stinger, double stingerAt,
     return s;
 }
 
-// Levels a clip to its loudness target; a soft ceiling catches the peaks (memoryless, so loops stay seamless).
+// Levels a clip to its loudness target; a soft ceiling catches the peaks (memoryless, so loops stay
+// seamless).
 void Level(Stereo& clip, bool music) {
     const double target = music ? MUSIC_LUFS : EFFECT_LUFS;
     for (int pass = 0; pass < 6; ++pass) {
@@ -82,9 +89,11 @@ void RotateToCalmestStart(Stereo& clip) {
     auto roughness = [&](long at) {
         double sum = 0;
         for (const Signal* c : {&clip.left, &clip.right}) {
-            if (c->empty()) continue;
+            if (c->empty())
+                continue;
             auto x = [&](long i) { return double((*c)[((i % n) + n) % n]); };
-            for (long i = at - window; i <= at + window; ++i) sum += std::fabs(x(i) - 2 * x(i - 1) + x(i - 2));
+            for (long i = at - window; i <= at + window; ++i)
+                sum += std::fabs(x(i) - 2 * x(i - 1) + x(i - 2));
         }
         return sum;
     };
@@ -98,7 +107,8 @@ void RotateToCalmestStart(Stereo& clip) {
         }
     }
     for (Signal* c : {&clip.left, &clip.right})
-        if (!c->empty()) std::rotate(c->begin(), c->begin() + best, c->end());
+        if (!c->empty())
+            std::rotate(c->begin(), c->begin() + best, c->end());
 }
 
 std::vector<Clip> Clips() {
@@ -109,10 +119,12 @@ std::vector<Clip> Clips() {
         // Music (sounds2D, and the HUD's menu music).
         {"menuMusicSpeaker", "menuMusicSpeaker.ogg", "hud", true, true, [] { return music::Menu(); }},
         {"gameMusicSpeaker", "gameMusicSpeaker.ogg", "sounds2D", true, true, [] { return music::Game(); }},
-        {"garageMusicSpeaker", "garageMusicSpeaker.ogg", "sounds2D", true, true, [] { return music::Garage(); }},
+        {"garageMusicSpeaker", "garageMusicSpeaker.ogg", "sounds2D", true, true,
+         [] { return music::Garage(); }},
         {"extraModeMusicSpeaker", "extraModeMusicSpeaker.ogg", "sounds2D", true, true,
          [] { return music::ExtraMode(); }},
-        {"bonusMusicSpeaker", "bonusMusicSpeaker.ogg", "sounds2D", true, true, [] { return music::BonusTally(); }},
+        {"bonusMusicSpeaker", "bonusMusicSpeaker.ogg", "sounds2D", true, true,
+         [] { return music::BonusTally(); }},
         // The controller's effects and call-outs (sounds2D).
         {"bonusBumpsSpeaker", "", "sounds2D", false, false, [] { return Mono(BonusBumps()); }},
         {"bonusDistanceSpeaker", "", "sounds2D", false, false, [] { return Mono(BonusDistance()); }},
@@ -131,14 +143,16 @@ std::vector<Clip> Clips() {
          [=] { return Mono(CallOut("go", GoFanfare(), 0.0, 0.45f, excited)); }},
         {"ignitionSpeaker", "", "sounds2D", false, false, [] { return Mono(Ignition()); }},
         {"noBonusSpeaker", "", "sounds2D", false, false, [] { return Mono(NoBonus()); }},
-        {"phewSpeaker", "", "sounds2D", false, false, [=] { return Mono(CallOut("phew", {}, 0.0, 0.0f, relieved)); }},
+        {"phewSpeaker", "", "sounds2D", false, false,
+         [=] { return Mono(CallOut("phew", {}, 0.0, 0.0f, relieved)); }},
         {"skidSpeaker", "", "sounds2D", false, false, [] { return Mono(Skid()); }},
         {"gameOverSpeaker", "", "sounds2D", false, false,
          [] { return Mono(CallOut("gameOver", GameOverTones(), 0.9, 0.45f)); }},
         // The ball.
         {"engineSpeaker", "", "ball", false, true, [] { return Mono(DrivingEngine()); }},
         {"burnoutSpeaker", "", "ball", false, false, [] { return Mono(Burnout()); }},
-        {"ohYeahSpeaker", "", "ball", false, false, [=] { return Mono(CallOut("ohYeah", {}, 0.0, 0.0f, excited)); }},
+        {"ohYeahSpeaker", "", "ball", false, false,
+         [=] { return Mono(CallOut("ohYeah", {}, 0.0, 0.0f, excited)); }},
         {"slideSpeaker", "", "ball", false, false, [] { return Mono(Slide()); }},
         // Flippers, plunger, kickers, pop bumpers.
         {"upSpeaker", "", "Hand", false, false, [] { return Mono(FlipperUp()); }},
@@ -163,7 +177,9 @@ std::vector<Clip> Clips() {
     };
 }
 
-std::string Stem(const std::string& file) { return file.substr(0, file.rfind('.')); }
+std::string Stem(const std::string& file) {
+    return file.substr(0, file.rfind('.'));
+}
 
 }  // namespace
 
@@ -185,17 +201,22 @@ int main(int argc, char** argv) {
             continue;
         }
         Level(audio, clip.music);
-        if (clip.loop) RotateToCalmestStart(audio);
+        if (clip.loop)
+            RotateToCalmestStart(audio);
         const double seconds = double(audio.left.size()) / RATE;
         if (clip.file.empty())
-            clip.file = clip.key + (seconds <= WAV_MAX_SECONDS && !clip.loop ? ".wav" : ".ogg");
+            clip.file = clip.key + ((clip.loop ? seconds <= WAV_MAX_LOOP_SECONDS : seconds <= WAV_MAX_SECONDS)
+                                        ? ".wav"
+                                        : ".ogg");
         const bool wav = clip.file.ends_with(".wav");
         if (!wav && !clip.loop) {
             // 3 ms of silence ahead of a one-shot keeps the codec's pre-echo off its first sample.
             for (Signal* c : {&audio.left, &audio.right})
-                if (!c->empty()) c->insert(c->begin(), Samples(0.003), 0.0f);
+                if (!c->empty())
+                    c->insert(c->begin(), Samples(0.003), 0.0f);
         }
-        const std::string path = (wav ? assetDir : workDir) + "/" + (wav ? clip.file : Stem(clip.file) + ".wav");
+        const std::string path =
+            (wav ? assetDir : workDir) + "/" + (wav ? clip.file : Stem(clip.file) + ".wav");
         if (!WriteWav(path, audio)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ok = false;
@@ -203,9 +224,10 @@ int main(int argc, char** argv) {
         const Loudness l = Measure(audio);
         std::printf("%-26s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS  max %6.1f LUFS  int %6.1f LUFS\n",
                     clip.key.c_str(), seconds, l.peakDbfs, l.rmsDbfs, l.momentaryMaxLufs, l.integratedLufs);
-        manifest += "  \"" + clip.key + "\": {\"file\": \"" + clip.file + "\", \"loop\": " +
-                    (clip.loop ? "true" : "false") + ", \"group\": \"" + (clip.music ? "music" : "sfx") +
-                    "\", \"owner\": \"" + clip.owner + "\"}" + (k + 1 < clips.size() ? ",\n" : "\n");
+        manifest += "  \"" + clip.key + "\": {\"file\": \"" + clip.file +
+                    "\", \"loop\": " + (clip.loop ? "true" : "false") + ", \"group\": \"" +
+                    (clip.music ? "music" : "sfx") + "\", \"owner\": \"" + clip.owner + "\"}" +
+                    (k + 1 < clips.size() ? ",\n" : "\n");
     }
     manifest += "}\n";
     std::ofstream(assetDir + "/manifest.json") << manifest;
