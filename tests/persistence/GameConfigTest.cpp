@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "game/Game.h"
+#include "persistence/ConfigFile.h"
+#include "persistence/SafeFile.h"
+
+namespace {
+
+class GameConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = std::filesystem::temp_directory_path() /
+                    ("korvane-config-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        game.saveConfigPath = (directory / "config.dat").string();
+        game.nativeScreenWidth = 1080;
+        game.nativeScreenHeight = 1920;
+        engine::Log::SetSink(
+            [this](bool isError, std::string_view line) { (isError ? errors : infos).emplace_back(line); });
+        Game::LANG = Game::EN;
+    }
+    void TearDown() override {
+        engine::Log::SetSink({});
+        std::filesystem::remove_all(directory);
+        Game::LANG = Game::EN;
+    }
+
+    void WriteFile(const std::vector<std::uint8_t>& bytes) {
+        std::string error;
+        ASSERT_TRUE(SafeFile::Write(game.saveConfigPath, bytes, error)) << error;
+    }
+    std::vector<std::uint8_t> ReadFile() {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(SafeFile::Read(game.saveConfigPath, bytes, error)) << error;
+        return bytes;
+    }
+    static ConfigFile Settings(int music, int sfx, int quality, int resolution, int frameRate) {
+        ConfigFile file;
+        file.deviceUID = "0123456789abcdef0123456789abcdef";
+        file.lang = Game::PL;
+        file.musicVolume = music;
+        file.sfxVolume = sfx;
+        file.graphicsQualityLevel = quality;
+        file.graphicsResolution = resolution;
+        file.graphicsFrameRate = frameRate;
+        file.userNick = "Zażółć";
+        return file;
+    }
+    void ExpectDefaults() {
+        EXPECT_EQ(game.musicVolume, 65);
+        EXPECT_EQ(game.sfxVolume, 80);
+        EXPECT_EQ(game.graphicsQualityLevel, 2);
+        EXPECT_EQ(game.graphicsResolution, 50);
+        EXPECT_EQ(game.graphicsFrameRate, 30);
+        EXPECT_EQ(game.deviceUID, "");
+        EXPECT_EQ(game.userNick, "");
+    }
+
+    Game game;
+    std::filesystem::path directory;
+    std::vector<std::string> infos;
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(GameConfigTest, LoadingClampsEveryValueToItsRange) {
+    struct Case {
+        ConfigFile file;
+        int music, sfx, quality, resolution, frameRate;
+    };
+    const Case cases[] = {
+        {Settings(40, 55, 3, 70, 45), 40, 55, 3, 70, 45},
+        {Settings(150, -20, 9, 10, 75), 100, 0, 5, 30, 60},
+        {Settings(-1, 101, -4, 250, 12), 0, 100, 0, 100, 30},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.file.Encode());
+        infos.clear();
+        ASSERT_TRUE(game.LoadConfig());
+        EXPECT_EQ(game.musicVolume, c.music);
+        EXPECT_EQ(game.sfxVolume, c.sfx);
+        EXPECT_EQ(game.graphicsQualityLevel, c.quality);
+        EXPECT_EQ(game.graphicsResolution, c.resolution);
+        EXPECT_EQ(game.graphicsFrameRate, c.frameRate);
+        EXPECT_EQ(Game::LANG, Game::PL);
+        EXPECT_EQ(game.deviceUID, c.file.deviceUID);
+        EXPECT_EQ(game.userNick, "Zażółć");
+        EXPECT_EQ(infos.back(), "config loaded from " + game.saveConfigPath);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GameConfigTest, AFileCutOffAfterTheLanguageIsReplacedByTheDefaults) {
+    std::vector<std::uint8_t> bytes = Settings(40, 55, 3, 70, 45).Encode();
+    bytes.resize(1 + 1 + 64 + 1);  // marker, the identifier's prefix and text, the language
+    WriteFile(bytes);
+    EXPECT_FALSE(game.LoadConfig());
+    EXPECT_EQ(errors, std::vector<std::string>{"LoadConfig exception Unexpected end of data at byte 67"});
+
+    game.LoadOrCreateConfig();
+    ExpectDefaults();
+    EXPECT_EQ(Game::LANG, Game::EN);
+    ConfigFile written;
+    std::string error;
+    ASSERT_TRUE(written.Decode(ReadFile(), error)) << error;
+    EXPECT_EQ(written.Encode(), ReadFile());
+    EXPECT_EQ(written.musicVolume, 65);
+    EXPECT_EQ(written.deviceUID, "");
+    EXPECT_EQ(infos.back(), "config saved to " + game.saveConfigPath);
+}
+
+TEST_F(GameConfigTest, AnUnknownLanguageCountsAsADamagedFile) {
+    ConfigFile file = Settings(40, 55, 3, 70, 45);
+    file.lang = 7;
+    WriteFile(file.Encode());
+    EXPECT_FALSE(game.LoadConfig());
+    EXPECT_EQ(errors, std::vector<std::string>{"LoadConfig exception Unknown language 7"});
+}
+
+TEST_F(GameConfigTest, NoFileIsNoErrorAndASaveFailureKeepsTheSettings) {
+    EXPECT_FALSE(game.LoadConfig());
+    EXPECT_TRUE(errors.empty());
+
+    game.saveConfigPath = (directory / "missing" / "config.dat").string();
+    game.musicVolume = 35;
+    game.SaveConfig();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("SaveConfig exception Could not create")) << errors[0];
+    EXPECT_EQ(game.musicVolume, 35);
+}
+
+TEST_F(GameConfigTest, ChangesStepWithinTheLimits) {
+    game.SetMusicVolume(0);
+    game.ChangeMusicVolume(-5);
+    EXPECT_EQ(game.musicVolume, 0);
+    game.SetSFXVolume(98);
+    game.ChangeSFXVolume(5);
+    EXPECT_EQ(game.sfxVolume, 100);
+    game.SetFrameRate(30);
+    game.ChangeFrameRate(-5);
+    EXPECT_EQ(game.graphicsFrameRate, 30);
+    game.SetFrameRate(58);
+    game.ChangeFrameRate(5);
+    EXPECT_EQ(game.graphicsFrameRate, 60);
+    game.SetResolution(100);
+    game.ChangeResolution(10);
+    EXPECT_EQ(game.graphicsResolution, 100);
+    EXPECT_EQ(infos.back(), "offscreen resolution set to 100% 1080x1920");
+    game.ChangeResolution(-65);
+    EXPECT_EQ(game.graphicsResolution, 35);
+    EXPECT_EQ(game.playScreenWidth, 378.0f);
+    EXPECT_EQ(infos.back(), "offscreen resolution set to 35% 378x672");
+    game.SetQualityLevel(5);
+    game.ChangeQualityLevel(1);
+    EXPECT_EQ(game.graphicsQualityLevel, 5);
+    game.ChangeQualityLevel(-7);
+    EXPECT_EQ(game.graphicsQualityLevel, 0);
+}
