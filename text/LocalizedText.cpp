@@ -67,7 +67,7 @@ std::string LocalizedText::Get(std::string_view key) {
             return MISSING;
         }
     }
-    if (auto found = texts->find(std::string(key)); found != texts->end()) {
+    if (auto found = texts->find(key); found != texts->end()) {
         return found->second;
     }
     engine::Log::Error("No text for key " + std::string(key) + " in " + ObjectName());
