@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "engine/audio/AudioMixer.h"
@@ -206,4 +209,27 @@ TEST_F(GameConfigTest, ChangesStepWithinTheLimits) {
     EXPECT_EQ(game.graphicsQualityLevel, 5);
     game.ChangeQualityLevel(-7);
     EXPECT_EQ(game.graphicsQualityLevel, 0);
+}
+
+TEST_F(GameConfigTest, AnInterruptedSaveKeepsThePreviousFile) {
+    game.LoadOrCreateConfig();
+    const std::vector<std::uint8_t> previous = ReadFile();
+    game.userNick = "a nickname long enough to need a second write";
+
+    // The disk "fills up" after 16 bytes of the new file.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    game.SaveConfig();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(errors.back().starts_with("SaveConfig exception Could not write")) << errors.back();
+    EXPECT_EQ(ReadFile(), previous);
+    EXPECT_TRUE(game.LoadConfig());
+    EXPECT_EQ(game.userNick, "");
 }
