@@ -10,7 +10,8 @@
 namespace {
 
 std::vector<std::uint8_t> Code(std::int16_t code) {
-    return {static_cast<std::uint8_t>(static_cast<std::uint16_t>(code) >> 8), static_cast<std::uint8_t>(code)};
+    return {static_cast<std::uint8_t>(static_cast<std::uint16_t>(code) >> 8),
+            static_cast<std::uint8_t>(code)};
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ bool HighscoreServer::Start(std::string& error) {
         acceptor.listen(asio::socket_base::max_listen_connections, failure);
     }
     if (failure) {
-        error = "cannot listen on " + settings.bind + ":" + std::to_string(settings.port) + ": " + failure.message();
+        error = "cannot listen on " + settings.bind + ":" + std::to_string(settings.port) + ": " +
+                failure.message();
         return false;
     }
     port = acceptor.local_endpoint().port();
@@ -136,7 +138,8 @@ bool HighscoreServer::Serve(Session& session, const RequestParser::Request& requ
             }
             table.Insert(request.scores);
             answer = table.Reply();
-            Log(session.Peer(), "PUT " + std::to_string(request.scores.size()) + " scores stored, top score " +
+            Log(session.Peer(), "PUT " + std::to_string(request.scores.size()) +
+                                    " scores stored, top score " +
                                     std::to_string(request.scores.front().score));
             return true;
         }
@@ -145,7 +148,9 @@ bool HighscoreServer::Serve(Session& session, const RequestParser::Request& requ
     }
 }
 
-void HighscoreServer::Forget(const Session* session) { sessions.erase(session); }
+void HighscoreServer::Forget(const Session* session) {
+    sessions.erase(session);
+}
 
 void HighscoreServer::Stop() {
     stopping = true;

@@ -47,7 +47,8 @@ RequestParser::Request RequestParser::Parse(std::span<const std::uint8_t> payloa
         return Refuse(Kind::BAD_PUT, "no count");
     }
     if (count < 1 || count > maxPairs) {
-        return Refuse(Kind::BAD_PUT, "count " + std::to_string(count) + " outside 1.." + std::to_string(maxPairs));
+        return Refuse(Kind::BAD_PUT,
+                      "count " + std::to_string(count) + " outside 1.." + std::to_string(maxPairs));
     }
     Request request;
     request.kind = Kind::PUT;
@@ -57,7 +58,8 @@ RequestParser::Request RequestParser::Parse(std::span<const std::uint8_t> payloa
             return Refuse(Kind::BAD_PUT, "pair " + std::to_string(i + 1) + ": " + message.Error());
         }
         if (length < 0 || static_cast<std::size_t>(length) > NicknameRules::MAX_BYTES) {
-            return Refuse(Kind::BAD_PUT, "pair " + std::to_string(i + 1) + ": nickname length " + std::to_string(length));
+            return Refuse(Kind::BAD_PUT,
+                          "pair " + std::to_string(i + 1) + ": nickname length " + std::to_string(length));
         }
         std::string nick(static_cast<std::size_t>(length), '\0');
         std::int64_t score = 0;

@@ -12,12 +12,12 @@
 class RequestParser {
 public:
     enum class Kind {
-        KEEP_ALIVE,     ///< code 0: no answer
-        GET,            ///< CLIENT_GET_HIGHSCORES
-        PUT,            ///< CLIENT_PUT_SCORE with valid pairs
-        BAD_GET,        ///< answered with SERVER_HIGHSCORES_ERROR
-        BAD_PUT,        ///< answered with SERVER_PUT_SCORE_ERROR
-        UNKNOWN,        ///< no code or an unknown one: the connection is closed
+        KEEP_ALIVE,  ///< code 0: no answer
+        GET,         ///< CLIENT_GET_HIGHSCORES
+        PUT,         ///< CLIENT_PUT_SCORE with valid pairs
+        BAD_GET,     ///< answered with SERVER_HIGHSCORES_ERROR
+        BAD_PUT,     ///< answered with SERVER_PUT_SCORE_ERROR
+        UNKNOWN,     ///< no code or an unknown one: the connection is closed
     };
 
     struct Request {

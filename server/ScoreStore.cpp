@@ -14,7 +14,9 @@ const char* SCHEMA =
 
 }  // namespace
 
-ScoreStore::~ScoreStore() { Close(); }
+ScoreStore::~ScoreStore() {
+    Close();
+}
 
 bool ScoreStore::Execute(const char* sql, std::string& error) {
     char* message = nullptr;
@@ -28,7 +30,8 @@ bool ScoreStore::Execute(const char* sql, std::string& error) {
 
 bool ScoreStore::Open(const std::string& path, std::string& error) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &database,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         error = database != nullptr ? sqlite3_errmsg(database) : "out of memory";
         Close();
@@ -41,10 +44,10 @@ bool ScoreStore::Open(const std::string& path, std::string& error) {
         Close();
         return false;
     }
-    if (sqlite3_prepare_v2(database, "INSERT INTO scores (nick, score) VALUES (?1, ?2);", -1, &insert, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v2(database, "SELECT nick, score FROM scores ORDER BY score DESC, id ASC LIMIT ?1;", -1, &top,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(database, "INSERT INTO scores (nick, score) VALUES (?1, ?2);", -1, &insert,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(database, "SELECT nick, score FROM scores ORDER BY score DESC, id ASC LIMIT ?1;",
+                           -1, &top, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(database);
         Close();
         return false;
@@ -72,7 +75,8 @@ bool ScoreStore::Add(const std::vector<ScoreEntry>& scores, std::string& error) 
     }
     for (const ScoreEntry& entry : scores) {
         sqlite3_reset(insert);
-        sqlite3_bind_text(insert, 1, entry.nick.data(), static_cast<int>(entry.nick.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, entry.nick.data(), static_cast<int>(entry.nick.size()),
+                          SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert, 2, entry.score);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             error = sqlite3_errmsg(database);
@@ -118,8 +122,8 @@ bool ScoreStore::Top(int count, std::vector<ScoreEntry>& ranked, std::string& er
 std::int64_t ScoreStore::Count() {
     sqlite3_stmt* statement = nullptr;
     std::int64_t count = -1;
-    if (database != nullptr && sqlite3_prepare_v2(database, "SELECT COUNT(*) FROM scores;", -1, &statement, nullptr) ==
-                                   SQLITE_OK &&
+    if (database != nullptr &&
+        sqlite3_prepare_v2(database, "SELECT COUNT(*) FROM scores;", -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
         count = sqlite3_column_int64(statement, 0);
     }

@@ -4,8 +4,8 @@
 // Prints the world table (rank, nickname, score per line); after put also where the score placed.
 // Exit status: 0 answered, 1 connection failure or server error, 2 bad usage.
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
             }
             int placed = 0;
             for (std::size_t i = 0; i < table.size(); ++i) {
-                std::printf("%zu. %s %lld\n", i + 1, table[i].nick.c_str(), static_cast<long long>(table[i].score));
+                std::printf("%zu. %s %lld\n", i + 1, table[i].nick.c_str(),
+                            static_cast<long long>(table[i].score));
                 if (isPut && placed == 0 && table[i].nick == words[1] && table[i].score == score) {
                     placed = static_cast<int>(i) + 1;
                 }

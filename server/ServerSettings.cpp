@@ -20,7 +20,8 @@ bool Number(std::string_view text, T& value, T low, T high) {
 
 const char* ServerSettings::Usage() {
     return "usage: korvane-server [--bind ADDRESS] [--port N] [--db PATH] [--table-size N] [--max-pairs N]\n"
-           "                      [--idle-timeout-ms N] [--rate-limit N] [--rate-burst N] [--max-connections N]";
+           "                      [--idle-timeout-ms N] [--rate-limit N] [--rate-burst N] [--max-connections "
+           "N]";
 }
 
 bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error) {

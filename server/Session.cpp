@@ -10,7 +10,9 @@ Session::Session(asio::ip::tcp::socket socket, HighscoreServer& server, std::str
       peer(std::move(peer)),
       address(std::move(address)) {}
 
-void Session::Start() { ReadHeader(); }
+void Session::Start() {
+    ReadHeader();
+}
 
 void Session::Close(const std::string& why) {
     if (closed) {
@@ -43,34 +45,37 @@ void Session::ReadHeader() {
         return;
     }
     ArmIdleTimer();
-    asio::async_read(socket, asio::buffer(header), [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-        if (error) {
-            self->Close(error == asio::error::eof ? "" : error.message());
-            return;
-        }
-        std::uint32_t length = static_cast<std::uint32_t>(self->header[0]) << 24 | self->header[1] << 16 |
-                               self->header[2] << 8 | self->header[3];
-        if ((self->header[0] & 0x80) != 0 || length > self->server.MaxFrameLength()) {
-            self->Close("bad frame length " + std::to_string(length));
-            return;
-        }
-        if (!self->identified && length != 2) {
-            self->Close("first frame of " + std::to_string(length) + " bytes is no service id");
-            return;
-        }
-        self->ReadBody(length);
-    });
+    asio::async_read(
+        socket, asio::buffer(header),
+        [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+            if (error) {
+                self->Close(error == asio::error::eof ? "" : error.message());
+                return;
+            }
+            std::uint32_t length = static_cast<std::uint32_t>(self->header[0]) << 24 | self->header[1] << 16 |
+                                   self->header[2] << 8 | self->header[3];
+            if ((self->header[0] & 0x80) != 0 || length > self->server.MaxFrameLength()) {
+                self->Close("bad frame length " + std::to_string(length));
+                return;
+            }
+            if (!self->identified && length != 2) {
+                self->Close("first frame of " + std::to_string(length) + " bytes is no service id");
+                return;
+            }
+            self->ReadBody(length);
+        });
 }
 
 void Session::ReadBody(std::uint32_t length) {
     body.resize(length);
-    asio::async_read(socket, asio::buffer(body), [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-        if (error) {
-            self->Close("frame cut short");
-            return;
-        }
-        self->Handle();
-    });
+    asio::async_read(socket, asio::buffer(body),
+                     [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+                         if (error) {
+                             self->Close("frame cut short");
+                             return;
+                         }
+                         self->Handle();
+                     });
 }
 
 void Session::Handle() {
@@ -104,11 +109,12 @@ void Session::Answer(const std::vector<std::uint8_t>& payload) {
     frame.insert(frame.end(), payload.begin(), payload.end());
     // The idle timer also bounds a client that stops reading its answer.
     ArmIdleTimer();
-    asio::async_write(socket, asio::buffer(frame), [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-        if (error) {
-            self->Close(error.message());
-            return;
-        }
-        self->ReadHeader();
-    });
+    asio::async_write(socket, asio::buffer(frame),
+                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+                          if (error) {
+                              self->Close(error.message());
+                              return;
+                          }
+                          self->ReadHeader();
+                      });
 }

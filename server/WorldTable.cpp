@@ -14,8 +14,9 @@ void WorldTable::Reset(std::vector<ScoreEntry> ranked) {
 
 void WorldTable::Insert(const std::vector<ScoreEntry>& stored) {
     for (const ScoreEntry& entry : stored) {
-        auto after = std::upper_bound(entries.begin(), entries.end(), entry,
-                                      [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
+        auto after =
+            std::upper_bound(entries.begin(), entries.end(), entry,
+                             [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
         if (static_cast<std::size_t>(after - entries.begin()) < size) {
             entries.insert(after, entry);
         }

@@ -25,12 +25,21 @@ ServerProcess::~ServerProcess() {
     std::filesystem::remove_all(directory, ignored);
 }
 
-std::string ServerProcess::BinaryPath(const char* name) { return std::string(KORVANE_BINARY_DIR) + "/" + name; }
+std::string ServerProcess::BinaryPath(const char* name) {
+    return std::string(KORVANE_BINARY_DIR) + "/" + name;
+}
 
 bool ServerProcess::Start(const std::vector<std::string>& flags) {
     logPath = directory / ("server-" + std::to_string(++starts) + ".log");
-    std::vector<std::string> arguments = {BinaryPath("korvane-server"), "--bind", "127.0.0.1", "--port", "0",
-                                          "--db", DatabasePath(), "--rate-limit", "0"};
+    std::vector<std::string> arguments = {BinaryPath("korvane-server"),
+                                          "--bind",
+                                          "127.0.0.1",
+                                          "--port",
+                                          "0",
+                                          "--db",
+                                          DatabasePath(),
+                                          "--rate-limit",
+                                          "0"};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -39,7 +48,8 @@ bool ServerProcess::Start(const std::vector<std::string>& flags) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -63,7 +63,8 @@ TEST(Server, RanksByScoreThenArrivalAndKeepsTheTableSize) {
     // After a restart the table comes from the database in the same order.
     ASSERT_EQ(server.Stop(SIGTERM), 0);
     ASSERT_TRUE(server.Start({"--table-size", "4"}));
-    EXPECT_EQ(Get(server.Port()), (Table{{"Cezary", 3000}, {"Zażółć 🚗", 2000}, {"Ala", 1500}, {"Bob", 1500}}));
+    EXPECT_EQ(Get(server.Port()),
+              (Table{{"Cezary", 3000}, {"Zażółć 🚗", 2000}, {"Ala", 1500}, {"Bob", 1500}}));
 }
 
 TEST(Server, RefusesBadRequestsAndKeepsServing) {
@@ -78,7 +79,8 @@ TEST(Server, RefusesBadRequestsAndKeepsServing) {
     const Case cases[] = {
         {"empty nickname", TestClient::PutRequest({{"", 10}}), SERVER_PUT_SCORE_ERROR},
         {"33 characters", TestClient::PutRequest({{std::string(33, 'a'), 10}}), SERVER_PUT_SCORE_ERROR},
-        {"33 accented characters", TestClient::PutRequest({{Repeat("e\u0301", 33), 10}}), SERVER_PUT_SCORE_ERROR},
+        {"33 accented characters", TestClient::PutRequest({{Repeat("e\u0301", 33), 10}}),
+         SERVER_PUT_SCORE_ERROR},
         {"invalid UTF-8", TestClient::PutRequest({{"a\xC3(", 10}}), SERVER_PUT_SCORE_ERROR},
         {"overlong UTF-8", TestClient::PutRequest({{"\xC0\xAF", 10}}), SERVER_PUT_SCORE_ERROR},
         {"control character", TestClient::PutRequest({{"a\nb", 10}}), SERVER_PUT_SCORE_ERROR},
@@ -90,7 +92,9 @@ TEST(Server, RefusesBadRequestsAndKeepsServing) {
         {"count zero", {0, 2, 0, 0}, SERVER_PUT_SCORE_ERROR},
         {"negative count", {0, 2, 0xFF, 0xFF}, SERVER_PUT_SCORE_ERROR},
         {"no count", {0, 2}, SERVER_PUT_SCORE_ERROR},
-        {"count beyond the pairs", {0, 2, 0, 2, 0, 0, 0, 1, 'a', 0, 0, 0, 0, 0, 0, 0, 1}, SERVER_PUT_SCORE_ERROR},
+        {"count beyond the pairs",
+         {0, 2, 0, 2, 0, 0, 0, 1, 'a', 0, 0, 0, 0, 0, 0, 0, 1},
+         SERVER_PUT_SCORE_ERROR},
         {"nickname length beyond the frame", {0, 2, 0, 1, 0, 0, 0, 50, 'a'}, SERVER_PUT_SCORE_ERROR},
         {"negative nickname length", {0, 2, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}, SERVER_PUT_SCORE_ERROR},
         {"bytes after the pairs", Concat(valid, {0}), SERVER_PUT_SCORE_ERROR},
@@ -258,8 +262,11 @@ TEST(Server, RejectsBadFlags) {
     struct Case {
         std::vector<std::string> flags;
     };
-    for (const auto& flags : std::vector<std::vector<std::string>>{
-             {"--table-size", "0"}, {"--table-size", "x"}, {"--port", "70000"}, {"--bogus", "1"}, {"--bind", "nope"}}) {
+    for (const auto& flags : std::vector<std::vector<std::string>>{{"--table-size", "0"},
+                                                                   {"--table-size", "x"},
+                                                                   {"--port", "70000"},
+                                                                   {"--bogus", "1"},
+                                                                   {"--bind", "nope"}}) {
         ServerProcess server;
         EXPECT_FALSE(server.Start(flags)) << flags[0] << " " << flags[1];
     }

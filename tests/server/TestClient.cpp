@@ -75,7 +75,8 @@ std::optional<TestClient::Bytes> TestClient::ReadFrame() {
     if (fd < 0 || !ReadExactly(fd, header, 4)) {
         return std::nullopt;
     }
-    std::uint32_t length = static_cast<std::uint32_t>(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+    std::uint32_t length =
+        static_cast<std::uint32_t>(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
     Bytes payload(length);
     if (length > (1u << 24) || !ReadExactly(fd, payload.data(), length)) {
         return std::nullopt;
