@@ -14,6 +14,16 @@ std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
+// Makes the rename itself durable; a failure here leaves a complete file either way.
+void SyncDirectoryOf(const std::string& path) {
+    std::string directory = std::filesystem::path(path).parent_path().string();
+    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 bool SafeFile::Read(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -68,6 +78,7 @@ bool SafeFile::Write(const std::string& path, const std::vector<std::uint8_t>& b
         ::unlink(temporary.c_str());
         return false;
     }
+    SyncDirectoryOf(path);
     return true;
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// The player's highscore lists: the queue of scores entered on this device and not yet taken by
+// the server (kept in highscores.dat so it survives a closed app or an unreachable server), and
+// the last world table received. Builds the submit request, reads the world-table reply and puts
+// the highscore screen's texts on the HUD's big text box. Owned by Game; main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/Message.h"
+
+class TextBox;
+
+class Highscores {
+public:
+    // Message codes of the highscore protocol (int16 at the start of every payload).
+    static constexpr std::int16_t CLIENT_GET_HIGHSCORES = 1;
+    static constexpr std::int16_t CLIENT_PUT_SCORE = 2;
+    static constexpr std::int16_t SERVER_PING = 0;
+    static constexpr std::int16_t SERVER_WELCOME = 1;
+    static constexpr std::int16_t SERVER_HIGHSCORES = 2;
+    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = 3;
+    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = 5;
+
+    /// The file's 16-bit count bounds how many queued scores one file holds.
+    static constexpr std::size_t MAX_FILE_ENTRIES = 32767;
+
+    struct Score {
+        std::string nick;
+        std::int64_t score = 0;
+        bool operator==(const Score&) const = default;
+    };
+
+    /// path: the highscores.dat file (Game's saveHighscoresPath).
+    explicit Highscores(std::string path);
+
+    bool IsScoreToSubmit() const { return !localRecords.empty(); }
+    bool HasWorldRecords() const { return !worldRecords.empty(); }
+    void ClearWorldHighscores() { worldRecords.clear(); }
+    void AddWorldScore(const std::string& nick, std::int64_t score);
+    /// Queues the score before the first one less than or equal to it, then saves the file.
+    void AddLocalScore(const std::string& nick, std::int64_t score);
+
+    /// The CLIENT_PUT_SCORE request for the whole queue, in queue order.
+    Message GetSubmitScoreMessage() const;
+    /// Reads a SERVER_HIGHSCORES body (after its code) into the world table. A reply that ends
+    /// before the entries its count announces leaves the table empty and returns false: treat it
+    /// like a server error. logEntries logs every entry as nickname + " " + score.
+    bool ReadWorldHighscores(Message& reply, bool logEntries = false);
+    /// The same reading into a list of its own (korvane-scores uses it).
+    static bool ParseWorldTable(Message& reply, std::vector<Score>& table);
+
+    void ShowSubmitScoreText();
+    void ShowFetchingText();
+    void ShowHighscoresText();
+    /// After the server answered a submission: shows which queued scores placed, plays the crowd
+    /// sound for several, and empties the queue (and its file).
+    void ShowResults();
+
+    /// Reads highscores.dat into the queue; false when missing or unreadable.
+    bool Load();
+    void Save();
+    /// The file's layout read from bytes: entries read before a failure stay in records.
+    static bool ParseFile(std::span<const std::uint8_t> bytes, std::vector<Score>& records,
+                          std::string& error);
+
+    const std::vector<Score>& LocalRecords() const { return localRecords; }
+    const std::vector<Score>& WorldRecords() const { return worldRecords; }
+    const std::string& Path() const { return path; }
+
+    /// Where the texts go: the HUD's big text box (set when the controller wires the HUD).
+    TextBox* bigTextBox = nullptr;
+    /// The HUD's crowd sounds, played by ShowResults for several queued scores.
+    std::function<void()> playCrowdHappy;
+    std::function<void()> playCrowdDisappointed;
+
+    /// Digits in groups of three separated by one space ("1 234 567").
+    static std::string NumberWithSpaces(std::int64_t value);
+
+private:
+    int GetWorldPosition(const std::string& n, std::int64_t s) const;
+    void SetBigText(std::uint8_t id, const std::vector<std::string>& data);
+
+    std::string path;
+    std::vector<Score> localRecords;
+    std::vector<Score> worldRecords;
+};

@@ -1,0 +1,149 @@
+// Game's settings: config.dat, the first-run defaults and the Set.../Change... operations.
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/QualitySettings.h"
+#include "game/Game.h"
+#include "persistence/ConfigFile.h"
+#include "persistence/SafeFile.h"
+#include "persistence/SettingsLimits.h"
+
+namespace {
+
+ConfigFile FromFields(const Game& game) {
+    ConfigFile file;
+    file.deviceUID = game.deviceUID;
+    file.lang = Game::LANG;
+    file.musicVolume = game.musicVolume;
+    file.sfxVolume = game.sfxVolume;
+    file.graphicsQualityLevel = game.graphicsQualityLevel;
+    file.graphicsResolution = game.graphicsResolution;
+    file.graphicsFrameRate = game.graphicsFrameRate;
+    file.userNick = game.userNick;
+    return file;
+}
+
+void ToFields(const ConfigFile& file, Game& game) {
+    game.deviceUID = file.deviceUID;
+    Game::LANG = file.lang;
+    game.musicVolume = file.musicVolume;
+    game.sfxVolume = file.sfxVolume;
+    game.graphicsQualityLevel = file.graphicsQualityLevel;
+    game.graphicsResolution = file.graphicsResolution;
+    game.graphicsFrameRate = file.graphicsFrameRate;
+    game.userNick = file.userNick;
+}
+
+}  // namespace
+
+bool Game::LoadConfig() {
+    if (!SafeFile::Exists(saveConfigPath)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!SafeFile::Read(saveConfigPath, bytes, error)) {
+        engine::Log::Error("LoadConfig exception " + error);
+        return false;
+    }
+    ConfigFile file = FromFields(*this);
+    bool read = file.Decode(bytes, error);
+    ToFields(file, *this);  // what was read before a failure stays, as with every file load
+    if (!read) {
+        engine::Log::Error("LoadConfig exception " + error);
+        return false;
+    }
+    if (LANG != EN && LANG != PL) {
+        // A language without a text column would turn every text into "???".
+        engine::Log::Error("LoadConfig exception Unknown language " + std::to_string(LANG));
+        return false;
+    }
+    SetMusicVolume(musicVolume);
+    SetSFXVolume(sfxVolume);
+    SetQualityLevel(graphicsQualityLevel);
+    SetResolution(graphicsResolution);
+    SetFrameRate(graphicsFrameRate);
+    engine::Log::Info("config loaded from " + saveConfigPath);
+    return true;
+}
+
+void Game::SaveConfig() {
+    std::string error;
+    if (!SafeFile::Write(saveConfigPath, FromFields(*this).Encode(), error)) {
+        engine::Log::Error("SaveConfig exception " + error);
+        return;
+    }
+    engine::Log::Info("config saved to " + saveConfigPath);
+}
+
+void Game::LoadOrCreateConfig() {
+    if (LoadConfig()) {
+        return;
+    }
+    LANG = engine::Platform::SystemLanguage() == "pl" ? PL : EN;
+    SetMusicVolume(65);
+    SetSFXVolume(80);
+    SetQualityLevel(2);
+    SetResolution(50);
+    SetFrameRate(30);
+    deviceUID = "";
+    userNick = "";
+    SaveConfig();
+}
+
+void Game::SetMusicVolume(int v) {
+    musicVolume = SettingsLimits::ClampVolume(v);
+    engine::AudioMixer::SetFloat("musicVolume", SettingsLimits::VolumeDecibels(musicVolume));
+}
+
+void Game::SetSFXVolume(int v) {
+    sfxVolume = SettingsLimits::ClampVolume(v);
+    engine::AudioMixer::SetFloat("sfxVolume", SettingsLimits::VolumeDecibels(sfxVolume));
+}
+
+void Game::SetQualityLevel(int l) {
+    int index = SettingsLimits::ClampQualityLevel(l, engine::QualitySettings::Count());
+    graphicsQualityLevel = index;
+    graphicsQualityLevelName = engine::QualitySettings::Name(index);
+    if (engine::QualitySettings::Current() != index) {
+        engine::QualitySettings::Set(index, true);
+    }
+    engine::Log::Info("quality level set to " + std::to_string(index) + " " + graphicsQualityLevelName);
+}
+
+void Game::SetResolution(int res) {
+    graphicsResolution = SettingsLimits::ClampResolution(res);
+    playScreenWidth = nativeScreenWidth * static_cast<float>(graphicsResolution) / 100.0f;
+    playScreenHeight = nativeScreenHeight * static_cast<float>(graphicsResolution) / 100.0f;
+    int width = SettingsLimits::ScaledSide(nativeScreenWidth, graphicsResolution);
+    int height = SettingsLimits::ScaledSide(nativeScreenHeight, graphicsResolution);
+    engine::Log::Info("offscreen resolution set to " + std::to_string(graphicsResolution) + "% " +
+                      std::to_string(width) + "x" + std::to_string(height));
+}
+
+void Game::SetFrameRate(int v) {
+    graphicsFrameRate = SettingsLimits::LimitFrameRate(v);
+    engine::Time::SetTargetFrameRate(graphicsFrameRate);
+}
+
+void Game::ChangeMusicVolume(int v) {
+    SetMusicVolume(musicVolume + v);
+}
+
+void Game::ChangeSFXVolume(int v) {
+    SetSFXVolume(sfxVolume + v);
+}
+
+void Game::ChangeQualityLevel(int v) {
+    SetQualityLevel(graphicsQualityLevel + v);
+}
+
+void Game::ChangeResolution(int v) {
+    SetResolution(graphicsResolution + v);
+}
+
+void Game::ChangeFrameRate(int v) {
+    SetFrameRate(graphicsFrameRate + v);
+}
