@@ -1,6 +1,10 @@
 // Game's settings: config.dat, the first-run defaults and the Set.../Change... operations.
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/QualitySettings.h"
 #include "game/Game.h"
 #include "persistence/ConfigFile.h"
 #include "persistence/SafeFile.h"
@@ -78,7 +82,7 @@ void Game::LoadOrCreateConfig() {
     if (LoadConfig()) {
         return;
     }
-    LANG = EN;
+    LANG = engine::Platform::SystemLanguage() == "pl" ? PL : EN;
     SetMusicVolume(65);
     SetSFXVolume(80);
     SetQualityLevel(2);
@@ -91,15 +95,21 @@ void Game::LoadOrCreateConfig() {
 
 void Game::SetMusicVolume(int v) {
     musicVolume = SettingsLimits::ClampVolume(v);
+    engine::AudioMixer::SetFloat("musicVolume", SettingsLimits::VolumeDecibels(musicVolume));
 }
 
 void Game::SetSFXVolume(int v) {
     sfxVolume = SettingsLimits::ClampVolume(v);
+    engine::AudioMixer::SetFloat("sfxVolume", SettingsLimits::VolumeDecibels(sfxVolume));
 }
 
 void Game::SetQualityLevel(int l) {
-    int index = SettingsLimits::ClampQualityLevel(l, 6);
+    int index = SettingsLimits::ClampQualityLevel(l, engine::QualitySettings::Count());
     graphicsQualityLevel = index;
+    graphicsQualityLevelName = engine::QualitySettings::Name(index);
+    if (engine::QualitySettings::Current() != index) {
+        engine::QualitySettings::Set(index, true);
+    }
     engine::Log::Info("quality level set to " + std::to_string(index) + " " + graphicsQualityLevelName);
 }
 
@@ -115,6 +125,7 @@ void Game::SetResolution(int res) {
 
 void Game::SetFrameRate(int v) {
     graphicsFrameRate = SettingsLimits::LimitFrameRate(v);
+    engine::Time::SetTargetFrameRate(graphicsFrameRate);
 }
 
 void Game::ChangeMusicVolume(int v) {
