@@ -85,17 +85,21 @@ Signal Chime(const std::vector<std::pair<double, double>>& notes, double spacing
 
 Signal FlipperUp() {
     Random rng(11);
-    Signal s = Thump(160, 70, 0.03, 0.2);
-    MixInto(s, Noise(0.2, 2500, 0.9, rng, [](double t) { return 2.5f * Decay(t, 0.008); }), 0);
-    MixInto(s, Ring(1250, 0.2, 0.05, 0.25f), 0);
+    // Phone speakers lose everything under ~250 Hz: the clack carries the sound, the thump adds weight.
+    Signal s = Thump(260, 130, 0.02, 0.2);
+    Scale(s, 0.6f);
+    MixInto(s, Noise(0.2, 2200, 0.9, rng, [](double t) { return 3.5f * Decay(t, 0.01); }), 0);
+    MixInto(s, Ring(1250, 0.2, 0.05, 0.45f), 0);
+    MixInto(s, Ring(610, 0.2, 0.04, 0.3f), 0);
     return Finish(s);
 }
 
 Signal FlipperDown() {
     Random rng(12);
-    Signal s = Thump(120, 55, 0.035, 0.18);
-    MixInto(s, Noise(0.18, 1400, 0.8, rng, [](double t) { return 1.2f * Decay(t, 0.006); }), 0);
-    MixInto(s, Ring(900, 0.18, 0.03, 0.1f), 0);
+    Signal s = Thump(200, 100, 0.025, 0.18);
+    Scale(s, 0.6f);
+    MixInto(s, Noise(0.18, 1400, 0.8, rng, [](double t) { return 2.5f * Decay(t, 0.008); }), 0);
+    MixInto(s, Ring(820, 0.18, 0.035, 0.3f), 0);
     return Finish(s);
 }
 
@@ -104,26 +108,31 @@ Signal PlungerPush() {
     // The spring rings as it unwinds, then the plunger knocks against its stop.
     Oscillator spring, vibrato;
     Signal s = Render(0.5, [&](double t, std::size_t) {
-        const double hz = 180.0 * (1.0 + 0.15 * vibrato.Sine(31)) * (1.0 + 0.5 * std::exp(-t / 0.05));
-        return spring.Triangle(hz) * 0.5f * Decay(t, 0.12);
+        const double hz = 340.0 * (1.0 + 0.15 * vibrato.Sine(31)) * (1.0 + 0.5 * std::exp(-t / 0.05));
+        return spring.Saw(hz) * 0.35f * Decay(t, 0.12);
     });
-    MixInto(s, Thump(140, 60, 0.05, 0.3), Samples(0.03), 1.0f);
-    MixInto(s, Noise(0.2, 3000, 1.0, rng, [](double t) { return 1.5f * Decay(t, 0.01); }), Samples(0.03));
+    Biquad springTone = Biquad::LowPass(2500);
+    springTone.Apply(s);
+    MixInto(s, Thump(220, 100, 0.04, 0.3), Samples(0.03), 0.6f);
+    MixInto(s, Noise(0.2, 2500, 1.0, rng, [](double t) { return 3.0f * Decay(t, 0.012); }), Samples(0.03));
+    MixInto(s, Ring(700, 0.3, 0.06, 0.3f), Samples(0.03));
     return Finish(s, 0.001, 0.08);
 }
 
 Signal Kicker() {
     Random rng(14);
-    Signal s = Thump(220, 80, 0.04, 0.28);
-    MixInto(s, Noise(0.28, 1900, 0.7, rng, [](double t) { return 3.0f * Decay(t, 0.012); }), 0);
-    MixInto(s, Ring(640, 0.28, 0.08, 0.3f), 0);
+    Signal s = Thump(260, 120, 0.03, 0.28);
+    Scale(s, 0.7f);
+    MixInto(s, Noise(0.28, 1900, 0.7, rng, [](double t) { return 3.5f * Decay(t, 0.014); }), 0);
+    MixInto(s, Ring(640, 0.28, 0.08, 0.45f), 0);
     return Finish(s);
 }
 
 Signal PopBumper() {
     Random rng(15);
-    Signal s = Thump(260, 90, 0.045, 0.35);
-    MixInto(s, Noise(0.35, 3200, 1.2, rng, [](double t) { return 2.0f * Decay(t, 0.006); }), 0);
+    Signal s = Thump(280, 140, 0.035, 0.35);
+    Scale(s, 0.6f);
+    MixInto(s, Noise(0.35, 3200, 1.2, rng, [](double t) { return 3.0f * Decay(t, 0.008); }), 0);
     // The cap's "bonk": a short tone that falls a little.
     Oscillator tone;
     MixInto(
@@ -338,11 +347,11 @@ Signal Bonus() {
 Signal NoBonus() {
     Oscillator a, b;
     Signal s = Render(1.0, [&](double t, std::size_t) {
-        const double hz = (t < 0.45 ? 220 : 185) * (1.0 - 0.06 * std::min(1.0, std::fmod(t, 0.45) / 0.45));
-        return (a.Square(hz, 0.5) * 0.3f + b.Saw(hz * 0.5) * 0.2f) *
+        const double hz = (t < 0.45 ? 330 : 277) * (1.0 - 0.06 * std::min(1.0, std::fmod(t, 0.45) / 0.45));
+        return (a.Square(hz, 0.5) * 0.3f + b.Saw(hz * 1.005) * 0.2f) *
                Adsr(std::fmod(t, 0.45), 0.01, 0.1, 0.8, 0.05, 0.38);
     });
-    Biquad soften = Biquad::LowPass(2200);
+    Biquad soften = Biquad::LowPass(3000);
     soften.Apply(s);
     return Finish(s, 0.002, 0.05);
 }

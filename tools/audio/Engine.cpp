@@ -30,7 +30,7 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
         c *= scale;
 
     Signal excitation(n, 0.0f), ticks(n, 0.0f), hissEnvelope(n, 0.0f);
-    const int pulseLength = Samples(0.004);
+    const int pulseLength = Samples(0.0025);
     Signal pulse(pulseLength);
     for (int i = 0; i < pulseLength; ++i) {
         const double u = double(i) / pulseLength;
@@ -75,13 +75,14 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
     auto chain = [&](Signal& exc, Signal& tick, Signal& hissEnv, Signal& hissNoise) {
         Biquad body1 = Biquad::BandPass(95, 1.6), body2 = Biquad::BandPass(210, 2.5);
         Biquad rasp1 = Biquad::BandPass(480, 3.0), rasp2 = Biquad::BandPass(1150, 3.5);
+        Biquad rasp3 = Biquad::BandPass(2300, 3.0);
         Biquad tickFilter = Biquad::BandPass(3800, 4.0), hissFilter = Biquad::BandPass(700, 0.8);
         Biquad smoothEnv = Biquad::LowPass(60), tone = Biquad::LowPass(3500), dc = Biquad::HighPass(35);
         for (std::size_t i = 0; i < exc.size(); ++i) {
             const float e = exc[i];
             float x =
-                static_cast<float>(voice.exhaustBody) * (body1.Process(e) * 1.6f + body2.Process(e) * 1.2f) +
-                static_cast<float>(voice.rasp) * (rasp1.Process(e) * 1.2f + rasp2.Process(e) * 0.8f);
+                static_cast<float>(voice.exhaustBody) * (body1.Process(e) * 1.0f + body2.Process(e) * 1.4f) +
+                static_cast<float>(voice.rasp) * (rasp1.Process(e) * 2.4f + rasp2.Process(e) * 1.8f + rasp3.Process(e) * 0.8f);
             x = std::tanh(x * static_cast<float>(voice.drive)) / static_cast<float>(voice.drive);
             const float h = hissFilter.Process(hissNoise[i]) * smoothEnv.Process(hissEnv[i]);
             const float c = tickFilter.Process(tick[i]);
