@@ -1,0 +1,276 @@
+#include "engine/input/SdlInputTranslator.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+constexpr Sint16 TRIGGER_DOWN = 16000;  // axis value that counts as pulled (of 32767)
+constexpr Sint16 TRIGGER_UP = 8000;     // and released again (hysteresis)
+
+struct Pad {
+    SDL_GameController* controller = nullptr;
+    bool leftShoulder = false, rightShoulder = false, leftTrigger = false, rightTrigger = false;
+    bool left = false, right = false;
+};
+
+struct Devices {
+    std::map<SDL_JoystickID, Pad> pads;
+    std::map<SDL_SensorID, SDL_Sensor*> sensors;
+    Uint32 lastSensorTicks = 0;
+};
+
+Devices& D() {
+    static Devices devices;
+    return devices;
+}
+
+bool KeyOf(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_LSHIFT:
+            key = Key::LeftShift;
+            return true;
+        case SDLK_z:
+            key = Key::Z;
+            return true;
+        case SDLK_RSHIFT:
+            key = Key::RightShift;
+            return true;
+        case SDLK_SLASH:
+            key = Key::Slash;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_n:
+            key = Key::N;
+            return true;
+        case SDLK_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDLK_AC_BACK:
+            key = Key::DeviceBack;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SetKey(Key key, bool down) {
+    if (down) {
+        Input::KeyDown(key);
+    } else {
+        Input::KeyUp(key);
+    }
+}
+
+void UpdatePadHalves(Pad& pad) {
+    bool left = pad.leftShoulder || pad.leftTrigger;
+    bool right = pad.rightShoulder || pad.rightTrigger;
+    if (left != pad.left) {
+        SetKey(Key::PadLeft, left);
+    }
+    if (right != pad.right) {
+        SetKey(Key::PadRight, right);
+    }
+    pad.left = left;
+    pad.right = right;
+}
+
+void OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        D().pads[id].controller = controller;
+    }
+}
+
+void HandlePadButton(const SDL_ControllerButtonEvent& event, bool down) {
+    Pad& pad = D().pads[event.which];
+    switch (event.button) {
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            pad.leftShoulder = down;
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            pad.rightShoulder = down;
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            SetKey(Key::PadNudge, down);
+            return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            SetKey(Key::PadBack, down);
+            return;
+        default:
+            return;
+    }
+    UpdatePadHalves(pad);
+}
+
+void HandlePadAxis(const SDL_ControllerAxisEvent& event) {
+    Pad& pad = D().pads[event.which];
+    bool* trigger = event.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? &pad.leftTrigger
+                    : event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? &pad.rightTrigger
+                                                                     : nullptr;
+    if (!trigger) {
+        return;
+    }
+    if (event.value > TRIGGER_DOWN) {
+        *trigger = true;
+    } else if (event.value < TRIGGER_UP) {
+        *trigger = false;
+    }
+    UpdatePadHalves(pad);
+}
+
+void HandleSensor(const SDL_SensorEvent& event) {
+    SDL_Sensor* sensor = SDL_SensorFromInstanceID(event.which);
+    if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) {
+        return;
+    }
+    Uint32 now = SDL_GetTicks();
+    float deltaTime = D().lastSensorTicks ? (now - D().lastSensorTicks) / 1000.0f : 0.0f;
+    D().lastSensorTicks = now;
+    // SDL reports m/s^2 with gravity pushing up; the game wants g with gravity pulling down.
+    float scale = -1.0f / SDL_STANDARD_GRAVITY;
+    Input::QueueAcceleration(event.data[0] * scale, event.data[1] * scale, event.data[2] * scale, deltaTime);
+}
+
+void SetFocus(bool focused) {
+    if (Input::HasFocus() != focused) {
+        Input::FocusChanged(focused);
+    }
+}
+
+}  // namespace
+
+void SdlInputTranslator::OpenDevices() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            OpenPad(i);
+        }
+    }
+    if (SDL_WasInit(SDL_INIT_SENSOR)) {
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
+                    D().sensors[SDL_SensorGetInstanceID(sensor)] = sensor;
+                }
+            }
+        }
+    }
+}
+
+void SdlInputTranslator::CloseDevices() {
+    for (auto& [id, pad] : D().pads) {
+        if (pad.controller) {
+            SDL_GameControllerClose(pad.controller);
+        }
+    }
+    for (auto& [id, sensor] : D().sensors) {
+        SDL_SensorClose(sensor);
+    }
+    D() = Devices();
+}
+
+void SdlInputTranslator::Handle(const SDL_Event& event, int windowWidth, int windowHeight, int pixelWidth,
+                                int pixelHeight) {
+    float scaleX = windowWidth > 0 ? static_cast<float>(pixelWidth) / windowWidth : 1.0f;
+    float scaleY = windowHeight > 0 ? static_cast<float>(pixelHeight) / windowHeight : 1.0f;
+    Key key;
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            Platform::Quit();
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat && KeyOf(event.key.keysym.sym, key)) {
+                Input::KeyDown(key);
+            }
+            break;
+        case SDL_KEYUP:
+            if (KeyOf(event.key.keysym.sym, key)) {
+                Input::KeyUp(key);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Input::PointerDown(Input::MOUSE_SOURCE, event.button.x * scaleX,
+                                   pixelHeight - event.button.y * scaleY);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK)) {
+                Input::PointerMove(Input::MOUSE_SOURCE, event.motion.x * scaleX,
+                                   pixelHeight - event.motion.y * scaleY);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Input::PointerUp(Input::MOUSE_SOURCE);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            Input::PointerDown(event.tfinger.fingerId, event.tfinger.x * pixelWidth,
+                               (1.0f - event.tfinger.y) * pixelHeight);
+            break;
+        case SDL_FINGERMOTION:
+            Input::PointerMove(event.tfinger.fingerId, event.tfinger.x * pixelWidth,
+                               (1.0f - event.tfinger.y) * pixelHeight);
+            break;
+        case SDL_FINGERUP:
+            Input::PointerUp(event.tfinger.fingerId);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!D().pads.count(event.cdevice.which)) {
+                OpenPad(event.cdevice.which);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto found = D().pads.find(event.cdevice.which); found != D().pads.end()) {
+                SDL_GameControllerClose(found->second.controller);
+                D().pads.erase(found);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            HandlePadButton(event.cbutton, true);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            HandlePadButton(event.cbutton, false);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            HandlePadAxis(event.caxis);
+            break;
+        case SDL_SENSORUPDATE:
+            HandleSensor(event.sensor);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetFocus(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                SetFocus(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                SetFocus(true);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine
