@@ -118,7 +118,8 @@ struct HighPass {
     }
 };
 
-// Loudest 400 ms block of K-weighted power, in LUFS (a shorter clip counts as one padded block).
+// Loudest 400 ms block of K-weighted power, in LUFS (a shorter clip is measured over its own length,
+// as it sounds: padding it with silence would push a click far into clipping to match a call-out).
 double MomentaryMaxLufs(const Clip& clip) {
     const std::size_t block = RATE * 4 / 10, hop = RATE / 10, n = clip.Frames();
     std::vector<double> power(n, 0.0);
@@ -134,7 +135,7 @@ double MomentaryMaxLufs(const Clip& clip) {
         double sum = 0;
         for (std::size_t i = start; i < std::min(n, start + block); ++i)
             sum += power[i];
-        best = std::max(best, sum / block);
+        best = std::max(best, sum / std::min(block, n));
         if (start + block >= n)
             break;
     }
