@@ -1,11 +1,13 @@
 // Game's settings: config.dat, the first-run defaults and the Set.../Change... operations.
 
+#include "camera/MainCamera.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/QualitySettings.h"
 #include "game/Game.h"
+#include "hud/TextRenderer.h"
 #include "persistence/ConfigFile.h"
 #include "persistence/SafeFile.h"
 #include "persistence/SettingsLimits.h"
@@ -108,6 +110,9 @@ void Game::SetQualityLevel(int l) {
     graphicsQualityLevel = index;
     graphicsQualityLevelName = engine::QualitySettings::Name(index);
     if (engine::QualitySettings::Current() != index) {
+        if (TextRenderer::instance) {
+            TextRenderer::instance->pauseFrames = 1;  // no paint in the frame that remakes the targets
+        }
         engine::QualitySettings::Set(index, true);
     }
     engine::Log::Info("quality level set to " + std::to_string(index) + " " + graphicsQualityLevelName);
@@ -119,6 +124,9 @@ void Game::SetResolution(int res) {
     playScreenHeight = nativeScreenHeight * static_cast<float>(graphicsResolution) / 100.0f;
     int width = SettingsLimits::ScaledSide(nativeScreenWidth, graphicsResolution);
     int height = SettingsLimits::ScaledSide(nativeScreenHeight, graphicsResolution);
+    if (mainCamera && width > 0 && height > 0) {
+        mainCamera->SetResolution(width, height);
+    }
     engine::Log::Info("offscreen resolution set to " + std::to_string(graphicsResolution) + "% " +
                       std::to_string(width) + "x" + std::to_string(height));
 }

@@ -5,12 +5,16 @@
 #include <csignal>
 #include <filesystem>
 
+#include "camera/MainCamera.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/QualitySettings.h"
 #include "game/Game.h"
+#include "hud/TextRenderer.h"
 #include "persistence/ConfigFile.h"
 #include "persistence/SafeFile.h"
 #include "persistence/SettingsLimits.h"
@@ -232,4 +236,23 @@ TEST_F(GameConfigTest, AnInterruptedSaveKeepsThePreviousFile) {
     EXPECT_EQ(ReadFile(), previous);
     EXPECT_TRUE(game.LoadConfig());
     EXPECT_EQ(game.userNick, "");
+}
+
+TEST_F(GameConfigTest, QualityAndResolutionReachTheTextRendererAndTheCamera) {
+    engine::Scene scene("table");
+    TextRenderer& renderer = scene.CreateObject("TextRenderer").AddComponent<TextRenderer>();
+    game.mainCamera = &scene.CreateObject("Main Camera").AddComponent<MainCamera>();
+
+    game.SetQualityLevel(4);
+    EXPECT_EQ(renderer.pauseFrames, 1) << "a level change pauses painting for one frame";
+    EXPECT_EQ(engine::QualitySettings::Current(), 4);
+    EXPECT_EQ(infos.back(), "quality level set to 4 QUALITY_VERY_HIGH");
+    renderer.pauseFrames = 0;
+    game.SetQualityLevel(4);
+    EXPECT_EQ(renderer.pauseFrames, 0) << "the same level changes nothing";
+
+    game.SetResolution(35);
+    EXPECT_EQ(game.mainCamera->renderWidth, 378);
+    EXPECT_EQ(game.mainCamera->renderHeight, 672);
+    game.mainCamera = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
+#include "text/TextComponents.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) 
 
 TEST_F(LocalizedTextTest, SceneFilesNameTheAssetByItsPath) {
     engine::ComponentRegistry registry;
-    LocalizedText::RegisterType(registry);
+    RegisterTextComponents(registry);
     auto built = engine::SceneLoader::LoadText(
         R"({"objects": [{"name": "Hud", "components": [{"type": "LocalizedText", "data": "text/texts.csv"}]},
                         {"name": "bare", "components": [{"type": "LocalizedText", "data": null}]}]})",
