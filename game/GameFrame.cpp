@@ -9,6 +9,13 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 #include "hud/TextRenderer.h"
+#include "table/Ball.h"
+#include "table/Bumper.h"
+#include "table/Hand.h"
+#include "table/Mushroom.h"
+#include "table/Pusher.h"
+#include "table/TableHitSwitch.h"
+#include "table/TableHitSwitchGroup.h"
 
 void Game::Update() {
     const float deltaTime = engine::Time::DeltaTime();
@@ -80,6 +87,11 @@ void Game::Update() {
     }
 
     mainCamera->ManagedUpdate();
+    for (Mushroom* mushroom : mushrooms) {
+        mushroom->ManagedUpdate();
+    }
+    extraBallHitSwitch->ManagedUpdate();
+    nitrosSwitches->ManagedUpdate();
     Hud::instance->ManagedUpdate();
     TextRenderer::instance->ManagedUpdate();
 }
@@ -88,6 +100,15 @@ void Game::FixedUpdate() {
     if (state != STATE_PLAY) {
         return;
     }
+    leftBumper->ManagedFixedUpdate();
+    rightBumper->ManagedFixedUpdate();
+    leftHand->ManagedFixedUpdate();
+    rightHand->ManagedFixedUpdate();
+    upperLeftHand->ManagedFixedUpdate();
+    upperRightHand->ManagedFixedUpdate();
+    rpmHand->ManagedFixedUpdate();
+    pusher->ManagedFixedUpdate();
+    ball->ManagedFixedUpdate();
 }
 
 void Game::CheckScreenSize() {

@@ -9,6 +9,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
+#include "table/TableComponents.h"
+#include "text/TextComponents.h"
 
 void GameLoop::RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterGameComponents(registry);

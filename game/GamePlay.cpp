@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Game.h"
+#include "table/Ball.h"
+#include "table/TableHitSwitchGroup.h"
+#include "table/TableSwitch.h"
+#include "table/TableSwitchGroup.h"
 
 namespace {
 constexpr float BLINK_PERIOD = 0.5f;            // s
@@ -21,6 +25,20 @@ void Game::PlayFrame(float deltaTime) {
 
     blinkTimer += deltaTime;
     if (blinkTimer >= BLINK_PERIOD) {
+        if (korvane || nitros || drift) {
+            driftSwitch->Blink();
+            gears->Blink();
+            rpmLights->Blink();
+            driftLights->Blink();
+            nitrosSwitches->Blink();
+            nitrosLights->Blink();
+        } else {
+            driftSwitch->BlinkIfSwitched();
+            gears->BlinkIfSwitched();
+            chickExtraBall0Switch->BlinkIfSwitched();
+            chickExtraBall1Switch->BlinkIfSwitched();
+            scoreMultiplierSwitch->BlinkIfSwitched();
+        }
         blinkTimer = std::fmod(blinkTimer, BLINK_PERIOD);
     }
 
@@ -62,6 +80,7 @@ void Game::PlayFrame(float deltaTime) {
         playTime += deltaTime;
     }
     distanceTraveled += deltaTime * static_cast<float>(speed);
+    ball->UpdateEngine();
 
     if (speed > 0) {
         const float degrees = static_cast<float>(speed) * WHEEL_DEGREES_PER_KMPH * deltaTime;

@@ -17,6 +17,19 @@
 #include "game/Game.h"
 #include "net/Connection.h"
 #include "net/Highscores.h"
+#include "table/Ball.h"
+#include "table/Bumper.h"
+#include "table/ElectricPlate.h"
+#include "table/Gearbox.h"
+#include "table/Hand.h"
+#include "table/Mushroom.h"
+#include "table/Pusher.h"
+#include "table/Speedometer.h"
+#include "table/TableHitSwitch.h"
+#include "table/TableHitSwitchGroup.h"
+#include "table/TableSwitch.h"
+#include "table/TableSwitchGroup.h"
+#include "table/Tachometer.h"
 #include "text/LocalizedText.h"
 
 namespace {
@@ -98,16 +111,39 @@ void Game::OnDestroy() {
 
 void Game::FindElements() {
     const engine::Object& self = GetObject();
+    ball = Require<Ball>(self, "ball");
     mainCamera = Require<MainCamera>(self, "Main Camera");
     screenCamera = Require<ScreenCamera>(self, "/Screen Camera");
     const engine::Color ambientLight = engine::RenderSettings::AmbientLight();
     ambient = ambientLight;
     normalModeAmbient = engine::Color(ambientLight.r, ambientLight.g, ambientLight.b, 1.0f);
 
+    electricPlate1 = Require<ElectricPlate>(self, "electricPlate1");
+    electricPlate2 = Require<ElectricPlate>(self, "electricPlate2");
+    electricPlate3 = Require<ElectricPlate>(self, "electricPlate3");
+    electricPlate4 = Require<ElectricPlate>(self, "electricPlate4");
     wheel1 = &self.FindRequired("wheel1");
     wheel2 = &self.FindRequired("wheel2");
     wheel3 = &self.FindRequired("wheel3");
     wheel4 = &self.FindRequired("wheel4");
+    tachometer = Require<Tachometer>(self, "tachometer");
+    speedometer = Require<Speedometer>(self, "speedometer");
+    rpmLights = Require<TableSwitchGroup>(self, "rpmSwitchGroup");
+    driftLights = Require<TableSwitchGroup>(self, "driftSwitchGroup");
+    driftSwitch = Require<TableSwitch>(self, "drift");
+    chickExtraBall0Switch = Require<TableSwitch>(self, "chickExtraball0");
+    chickExtraBall1Switch = Require<TableSwitch>(self, "chickExtraball1");
+    extraBallSwitch = Require<TableSwitch>(self, "extraBall");
+    scoreMultiplierSwitch = Require<TableSwitch>(self, "scoreMultiplier");
+    scoreMultiplierSwitches = Require<TableSwitchGroup>(self, "scoreMultiplierSwitchGroup");
+    gears = Require<TableSwitchGroup>(self, "gearSwitchGroup");
+    gearbox = Require<Gearbox>(self, "gearbox");
+    extraBallHitSwitch = Require<TableHitSwitch>(self, "switchExtraBall0");
+    nitrosLights = Require<TableSwitchGroup>(self, "nitrosSwitchGroup");
+    nitrosSwitches = Require<TableHitSwitchGroup>(self, "nitrosHitSwitchGroup");
+    for (std::size_t i = 0; i < mushrooms.size(); ++i) {
+        mushrooms[i] = Require<Mushroom>(self, "mushroom" + std::to_string(i));
+    }
     localizedText = &self.RequireComponent<LocalizedText>();
 
     BuildSpeedMap();
@@ -205,7 +241,17 @@ void Game::BuildTexts() {
     sPutGear = text.Get("PUT_GEAR");
 }
 
-void Game::FindHandsAndKickers() {}
+void Game::FindHandsAndKickers() {
+    const engine::Object& self = GetObject();
+    leftHand = Require<Hand>(self, "hand1Axis/hand1");
+    rightHand = Require<Hand>(self, "hand2Axis/hand2");
+    rpmHand = Require<Hand>(self, "hand3Axis/hand3");
+    upperLeftHand = Require<Hand>(self, "hand4Axis/hand4");
+    upperRightHand = Require<Hand>(self, "hand5Axis/hand5");
+    pusher = Require<Pusher>(self, "pusherAxis/pusher");
+    leftBumper = Require<Bumper>(self, "leftBumperAxis/leftBumper");
+    rightBumper = Require<Bumper>(self, "rightBumperAxis/rightBumper");
+}
 
 void Game::FindSounds() {
     const engine::Object& self = GetObject();
