@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/ClearFlags.h"
+#include "engine/render/GpuMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -29,7 +29,8 @@ public:
     };
     /// One renderer's mesh, placement and materials (one per sub-mesh; the last repeats).
     struct Item {
-        Mesh* mesh = nullptr;
+        const MeshData* mesh = nullptr;
+        GpuMesh* gpu = nullptr;  ///< the renderer's GPU copy of mesh
         glm::mat4 model{1.0f};
         const std::vector<std::shared_ptr<Material>>* materials = nullptr;
         const MaterialPropertyBlock* overrides = nullptr;  ///< may be none
