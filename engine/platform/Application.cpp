@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
 
 namespace engine {
 namespace {
@@ -122,6 +123,10 @@ bool Application::RunFrame() {
     }
     if (window) {
         Camera::RenderAll();
+        if (!screenshotPath.empty()) {
+            Screenshot::SaveScreen(screenshotPath, Screen::Width(), Screen::Height());
+            screenshotPath.clear();
+        }
         window->Present();
     }
     stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/FrameClock.h"
 #include "engine/platform/ApplicationOptions.h"
@@ -35,6 +36,8 @@ public:
     /// Told when the app gains (true) or loses (false) focus, before that frame's frame step.
     void SetFocusCallback(std::function<void(bool)> callback) { focusCallback = std::move(callback); }
 
+    /// Saves the screen as a PNG at the end of the next rendered frame, before it is presented.
+    void RequestScreenshot(std::string path) { screenshotPath = std::move(path); }
     /// Runs one frame; false once the app should end (quit, or a frame or time limit reached).
     bool RunFrame();
     /// Runs frames until the end, pacing real-time runs to Time::TargetFrameRate().
@@ -61,6 +64,7 @@ private:
     std::function<void(float)> physicsStep;
     std::function<void(bool)> focusCallback;
     std::chrono::steady_clock::time_point lastFrame, nextDeadline;
+    std::string screenshotPath;
     bool started = false;
     bool firstFrame = true;
     long long frames = 0;

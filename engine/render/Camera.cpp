@@ -141,6 +141,7 @@ bool Camera::Render() {
 }
 
 void Camera::RenderAll() {
+    RenderPipeline::ClearScreen(Screen::Width(), Screen::Height());
     static std::vector<Camera*> cameras;
     cameras.clear();
     for (Camera* camera : Live()) {

@@ -194,6 +194,17 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
     return true;
 }
 
+void RenderPipeline::ClearScreen(int width, int height) {
+    if (!Window::Current()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 long long RenderPipeline::DrawCalls() {
     return drawCalls;
 }

@@ -47,6 +47,8 @@ public:
     /// Draws the items as the view sees them; false when there is no GL context (headless).
     static bool Draw(const View& view, const std::vector<Item>& items, const std::vector<Light>& lights,
                      const glm::vec4& ambient);
+    /// Clears the screen to black (before the cameras draw, so no stale frame shows where none draws).
+    static void ClearScreen(int width, int height);
     /// Sub-mesh draw calls issued since start (benchmarks).
     static long long DrawCalls();
 };

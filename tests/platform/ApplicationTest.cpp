@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,8 +129,12 @@ TEST_F(ApplicationTest, WindowedRunRendersCamerasEveryFrame) {
         ++frames;
         ball.GetTransform().SetPosition({frames * 0.5f, 0, 0});
     });
+    auto shot = std::filesystem::temp_directory_path() / ("korvane-app-" + std::to_string(getpid()) + ".png");
+    app.RequestScreenshot(shot.string());
     app.Run();
     EXPECT_EQ(frames, 5);
+    EXPECT_GT(std::filesystem::file_size(shot), 0u) << "the first frame was saved";
+    std::filesystem::remove(shot);
     std::vector<std::uint8_t> rgba;
     ASSERT_TRUE(camera.TargetTexture()->ReadPixels(rgba));
     auto red = [&](int x, int y) { return rgba[(static_cast<std::size_t>(y) * 32 + x) * 4]; };
