@@ -2,10 +2,16 @@
 
 #include <limits>
 
+#include "engine/core/Time.h"
+
 namespace {
 // The smallest positive float: anything at or below it counts as no time left.
 constexpr float EPSILON = std::numeric_limits<float>::denorm_min();
 }  // namespace
+
+bool CountDownTimer::Tick() {
+    return Tick(engine::Time::DeltaTime());
+}
 
 bool CountDownTimer::Tick(float deltaTime) {
     if (time <= EPSILON) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "net/Connection.h"
+#include "net/Highscores.h"
+
 Game* Game::instance = nullptr;
 
 namespace {

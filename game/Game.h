@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
 #include "game/CountDownTimer.h"
 #include "game/Pausable.h"
 
@@ -36,10 +38,9 @@ namespace engine {
 class Object;
 class AudioSource;
 class Light;
-class AudioMixer;
 }  // namespace engine
 
-class Game {
+class Game : public engine::Component {
 public:
     // States of the controller. There is no state 1.
     static constexpr std::uint8_t STATE_MAIN_MENU = 0;
@@ -90,28 +91,29 @@ public:
     static Game* instance;
     /// On/off pattern stepped every 1/30 s by the timed lamp animations.
     static const std::array<bool, 60> blinkSequance;
-    /// Material colour property ids of "_Color" and "_EmissionColor", cached at start-up.
-    static inline int _ColorID = 0;
-    static inline int _EmissionColorID = 0;
+    /// Material colour properties of the base colour and the glow ("_Color", "_EmissionColor"), set at
+    /// start-up; the engine names material properties by these strings.
+    static inline std::string _ColorID;
+    static inline std::string _EmissionColorID;
     /// Seed of the game's one random generator, applied at start-up (the app's --seed).
     static inline std::uint32_t randomSeed = 1;
 
     Game();
-    ~Game();
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
+    ~Game() override;
 
     // Engine calls.
+    /// Runs before every other game component, so the elements find the controller ready.
+    int ExecutionOrder() const override { return -100; }
     /// Wires the controller to its scene and enters the warm-up; once, when the scene starts.
-    void Start();
+    void Start() override;
     /// The frame step: once per rendered frame.
     void Update();
     /// The physics step: once per fixed physics step.
     void FixedUpdate();
     /// The app gained (true) or lost (false) the focus.
     void OnApplicationFocus(bool hasFocus);
-    /// The controller's scene object is being destroyed.
-    void OnDestroy();
+    /// The controller's scene object is being destroyed: closes the server connection.
+    void OnDestroy() override;
 
     // Pausable registry.
     void AddPausable(Pausable* p);
@@ -196,11 +198,11 @@ public:
     CountDownTimer mushroomMultiplierTimer, bumperMultiplierTimer, rampTimer;
     int mushroomHits = 0, bumperHits = 0, rampHits = 0;
     std::uint8_t scoreMultiplier = 0, scoreMultiplierPoints = 0;
-    float blinkTimer = 0.0f;                   ///< phase of the half-second lamp blink, s
-    float colorWave = 0.0f;                    ///< phase of the ambient colour wave, radians
-    std::array<float, 4> ambient{};            ///< the scene's current ambient light, RGBA 0..1
-    std::array<float, 4> normalModeAmbient{};  ///< ambient light of normal play, RGBA 0..1
-    std::array<float, 4> sunColor{};           ///< the directional light's current colour, RGBA 0..1
+    float blinkTimer = 0.0f;            ///< phase of the half-second lamp blink, s
+    float colorWave = 0.0f;             ///< phase of the ambient colour wave, radians
+    engine::Color ambient{};            ///< the scene's current ambient light
+    engine::Color normalModeAmbient{};  ///< ambient light of normal play (alpha 1)
+    engine::Color sunColor{};           ///< the directional light's current colour
     std::vector<Pausable*> pausables;
     bool paused = false;
     int fps = 0;
@@ -222,14 +224,17 @@ public:
     std::string deviceUID;         ///< privacy-policy consent; empty while not given
     std::string userNick;
     bool configChanged = false;
-    engine::AudioMixer* audioMixer = nullptr;
     float nativeScreenWidth = 0.0f, nativeScreenHeight = 0.0f;  ///< pixels
     float playScreenWidth = 0.0f, playScreenHeight = 0.0f;      ///< off-screen image, pixels
     std::string saveGamePath, saveConfigPath, saveHighscoresPath;
 
     // Scene wiring.
     engine::Object* table = nullptr;
-    std::array<float, 6> tableBounds{};  ///< centre x, y, z then extents x, y, z, scene units
+    /// The table mesh's bounds in its own frame, scene units.
+    struct Bounds {
+        engine::Vector3 center{};
+        engine::Vector3 extents{};  ///< half-size
+    } tableBounds;
     Ball* ball = nullptr;
     MainCamera* mainCamera = nullptr;
     ScreenCamera* screenCamera = nullptr;
@@ -296,6 +301,30 @@ public:
     std::string sBallSaved, sExtraBallUsedContinue, sFalseStart, sDistanceTraveled, sBonus, sBumps, sRamps,
         sGo, sCrashed, sGetReady, sAccFirst, sPutGear;
 
+    // Online services.
+    std::unique_ptr<Connection> connection;
+    std::unique_ptr<Highscores> highscores;
+
 private:
+    void CheckScreenSize();
+    void PlayFrame(float deltaTime);
+    void WarmUpFrame();
+    void CountdownFrame();
+    void CutSceneFrame();
+    void CutSceneEndFrame();
+    void ResumeGameFrame();
+    void BallLostFrame();
+    void BallSavedFrame();
+    void GameOverFrame();
+    void HighscoresFrame();
+    void ContinueFromPause();
+    void ShowMainMenuScreen(bool withLogos);
+    void FindElements();
+    void BuildSpeedMap();
+    void FindCameraAnchors();
+    void BuildTexts();
+    void FindHandsAndKickers();
+    void FindSounds();
+
     bool hudConsumedInput = false;  // the HUD took this frame's touches
 };

@@ -1,7 +1,13 @@
 // Game's settings: config.dat, the first-run defaults and the Set.../Change... operations.
 
+#include "camera/MainCamera.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/QualitySettings.h"
 #include "game/Game.h"
+#include "hud/TextRenderer.h"
 #include "persistence/ConfigFile.h"
 #include "persistence/SafeFile.h"
 #include "persistence/SettingsLimits.h"
@@ -78,7 +84,7 @@ void Game::LoadOrCreateConfig() {
     if (LoadConfig()) {
         return;
     }
-    LANG = EN;
+    LANG = engine::Platform::SystemLanguage() == "pl" ? PL : EN;
     SetMusicVolume(65);
     SetSFXVolume(80);
     SetQualityLevel(2);
@@ -91,15 +97,24 @@ void Game::LoadOrCreateConfig() {
 
 void Game::SetMusicVolume(int v) {
     musicVolume = SettingsLimits::ClampVolume(v);
+    engine::AudioMixer::SetFloat("musicVolume", SettingsLimits::VolumeDecibels(musicVolume));
 }
 
 void Game::SetSFXVolume(int v) {
     sfxVolume = SettingsLimits::ClampVolume(v);
+    engine::AudioMixer::SetFloat("sfxVolume", SettingsLimits::VolumeDecibels(sfxVolume));
 }
 
 void Game::SetQualityLevel(int l) {
-    int index = SettingsLimits::ClampQualityLevel(l, 6);
+    int index = SettingsLimits::ClampQualityLevel(l, engine::QualitySettings::Count());
     graphicsQualityLevel = index;
+    graphicsQualityLevelName = engine::QualitySettings::Name(index);
+    if (engine::QualitySettings::Current() != index) {
+        if (TextRenderer::instance) {
+            TextRenderer::instance->pauseFrames = 1;  // no paint in the frame that remakes the targets
+        }
+        engine::QualitySettings::Set(index, true);
+    }
     engine::Log::Info("quality level set to " + std::to_string(index) + " " + graphicsQualityLevelName);
 }
 
@@ -109,12 +124,16 @@ void Game::SetResolution(int res) {
     playScreenHeight = nativeScreenHeight * static_cast<float>(graphicsResolution) / 100.0f;
     int width = SettingsLimits::ScaledSide(nativeScreenWidth, graphicsResolution);
     int height = SettingsLimits::ScaledSide(nativeScreenHeight, graphicsResolution);
+    if (mainCamera && width > 0 && height > 0) {
+        mainCamera->SetResolution(width, height);
+    }
     engine::Log::Info("offscreen resolution set to " + std::to_string(graphicsResolution) + "% " +
                       std::to_string(width) + "x" + std::to_string(height));
 }
 
 void Game::SetFrameRate(int v) {
     graphicsFrameRate = SettingsLimits::LimitFrameRate(v);
+    engine::Time::SetTargetFrameRate(graphicsFrameRate);
 }
 
 void Game::ChangeMusicVolume(int v) {

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldContext.h"
 #include "game/Game.h"
 #include "text/CsvTextParser.h"
-
 namespace {
 
 const std::string MISSING = "???";
 
 }  // namespace
 
-LocalizedText::LocalizedText(std::string objectName, std::shared_ptr<const TextAsset> data)
-    : data(std::move(data)), objectName(std::move(objectName)) {
+LocalizedText::LocalizedText(std::shared_ptr<const TextAsset> data) : data(std::move(data)) {
     if (!loadedTexts) {
         loadedTexts.emplace();
         components.emplace();
@@ -24,9 +25,39 @@ LocalizedText::~LocalizedText() {
     UnregisterComponent(this);
 }
 
+void LocalizedText::Awake() {
+    attached = true;
+}
+
 void LocalizedText::Start() {
+    attached = true;
     RegisterComponent(this);
     Load();
+}
+
+void LocalizedText::OnDestroy() {
+    UnregisterComponent(this);
+}
+
+std::string LocalizedText::ObjectName() const {
+    return attached ? GetObject().Name() : std::string();
+}
+
+void LocalizedText::RegisterType(engine::ComponentRegistry& registry) {
+    registry.Register<LocalizedText>("LocalizedText")
+        .Custom("data", [](LocalizedText& text, const nlohmann::json& value, engine::FieldContext& context) {
+            if (value.is_null()) {
+                text.data = nullptr;
+                return;
+            }
+            if (!value.is_string()) {
+                context.Fail("expected the path of a text asset or null");
+            }
+            text.data = TextAsset::Load(value.get<std::string>());
+            if (!text.data) {
+                context.Fail("no text asset " + value.get<std::string>());
+            }
+        });
 }
 
 std::string LocalizedText::Get(std::string_view key) {
@@ -36,10 +67,10 @@ std::string LocalizedText::Get(std::string_view key) {
             return MISSING;
         }
     }
-    if (auto found = texts->find(std::string(key)); found != texts->end()) {
+    if (auto found = texts->find(key); found != texts->end()) {
         return found->second;
     }
-    engine::Log::Error("No text for key " + std::string(key) + " in " + objectName);
+    engine::Log::Error("No text for key " + std::string(key) + " in " + ObjectName());
     return MISSING;
 }
 
@@ -92,7 +123,7 @@ void LocalizedText::LanguageChanged() {
 
 void LocalizedText::Load() {
     if (!data) {
-        engine::Log::Error("No text asset loaded into " + objectName);
+        engine::Log::Error("No text asset loaded into " + ObjectName());
         return;
     }
     std::int32_t id = data->Identity();
@@ -106,13 +137,13 @@ void LocalizedText::Load() {
     std::string duplicateKey;
     switch (CsvTextParser::Parse(data->Text(), Game::LANG, *texts, duplicateKey)) {
         case CsvTextParser::Result::NO_HEADER:
-            engine::Log::Error("No header in CSV " + objectName);
+            engine::Log::Error("No header in CSV " + ObjectName());
             break;
         case CsvTextParser::Result::NO_COLUMN:
-            engine::Log::Error("No column selected from CSV " + objectName);
+            engine::Log::Error("No column selected from CSV " + ObjectName());
             break;
         case CsvTextParser::Result::DUPLICATE_KEY:
-            engine::Log::Error("Duplicate key " + duplicateKey + " in CSV " + objectName);
+            engine::Log::Error("Duplicate key " + duplicateKey + " in CSV " + ObjectName());
             break;
         case CsvTextParser::Result::OK:
             break;

@@ -3,6 +3,7 @@
 // (Game::LANG). Menu buttons, titles, text boxes, the HUD and the controller each carry one and
 // ask it with Get(key). Tables are parsed once per asset and language and kept in a process-wide
 // cache keyed by the asset's identity; LanguageChanged() drops them all. Main thread only.
+// Scene files give the asset by its path under assets/: {"type": "LocalizedText", "data": "text/texts.csv"}.
 
 #include <cstdint>
 #include <map>
@@ -12,20 +13,26 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "text/TextAsset.h"
 #include "text/TextTable.h"
 
-class LocalizedText {
+namespace engine {
+class ComponentRegistry;
+}
+
+class LocalizedText : public engine::Component {
 public:
     /// Creates the cache and the registry if this is the first component.
-    explicit LocalizedText(std::string objectName = "", std::shared_ptr<const TextAsset> data = nullptr);
-    /// Unregisters (and frees the asset's cached table when no other component uses it).
-    ~LocalizedText();
-    LocalizedText(const LocalizedText&) = delete;
-    LocalizedText& operator=(const LocalizedText&) = delete;
+    explicit LocalizedText(std::shared_ptr<const TextAsset> data = nullptr);
+    /// Unregisters, in case the component goes without OnDestroy.
+    ~LocalizedText() override;
 
-    /// The scene start: registers this component and loads its table.
-    void Start();
+    void Awake() override;
+    /// Registers this component and loads its table.
+    void Start() override;
+    /// Unregisters (and frees the asset's cached table when no other component uses it).
+    void OnDestroy() override;
 
     /// The text of key in the current language; "???" (and an error line) when it is missing.
     std::string Get(std::string_view key);
@@ -35,20 +42,21 @@ public:
     static bool IsTextAssetUsed(std::int32_t id);
     /// Drops every component's table and empties the cache; call after Game::LANG changed.
     static void LanguageChanged();
+    /// Registers the type "LocalizedText" with its field "data" (a path under assets/, or null).
+    static void RegisterType(engine::ComponentRegistry& registry);
 
     /// The CSV text asset (scene-set; may be missing).
     std::shared_ptr<const TextAsset> data;
 
-    /// The name of the scene object that carries this component, for the log lines.
-    const std::string& ObjectName() const { return objectName; }
     /// The table in use (the cached object itself), or null before loading and after a language change.
     const TextTable* Texts() const { return texts.get(); }
 
 private:
     void Load();
+    std::string ObjectName() const;
 
-    std::string objectName;
     std::shared_ptr<TextTable> texts;
+    bool attached = false;  // set once the scene runs this component's hooks
 
     static inline std::optional<std::map<std::int32_t, std::shared_ptr<TextTable>>> loadedTexts;
     static inline std::optional<std::vector<LocalizedText*>> components;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/platform/AssetDirectory.h"
 #include "persistence/SafeFile.h"
 
 namespace {
@@ -13,7 +14,6 @@ namespace {
 struct Loaded {
     std::map<std::string, std::shared_ptr<const TextAsset>> byPath;
     std::int32_t nextIdentity = 1;
-    std::string root = KORVANE_SOURCE_DIR "/assets";
 };
 
 Loaded& Assets() {
@@ -24,7 +24,7 @@ Loaded& Assets() {
 }  // namespace
 
 std::shared_ptr<const TextAsset> TextAsset::Load(const std::string& relativePath) {
-    return LoadFile(Root() + "/" + relativePath);
+    return LoadFile(engine::AssetDirectory::Resolve(relativePath));
 }
 
 std::shared_ptr<const TextAsset> TextAsset::LoadFile(const std::string& path) {
@@ -49,12 +49,4 @@ std::shared_ptr<const TextAsset> TextAsset::LoadFile(const std::string& path) {
         assets.nextIdentity++, std::filesystem::path(key).stem().string(), engine::Utf16::FromUtf8(utf8));
     assets.byPath.emplace(key, asset);
     return asset;
-}
-
-void TextAsset::SetRoot(const std::string& directory) {
-    Assets().root = directory;
-}
-
-const std::string& TextAsset::Root() {
-    return Assets().root;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A loaded text asset (a CSV file under assets/text/): its name, its text as UTF-16 code units and
 // a 32-bit identity that is unique among all loaded text assets. Scenes name it by its path under
-// assets/ ("text/game.csv"); loading the same file again yields the same asset, so components that
+// assets/ ("text/texts.csv"); loading the same file again yields the same asset, so components that
 // point to one file share one identity and one cached table.
 
 #include <cstdint>
@@ -11,18 +11,15 @@
 
 class TextAsset {
 public:
-    /// The asset at relativePath under the asset root (for example "text/game.csv"); null when the
-    /// file cannot be read (the error log says why).
+    /// The asset at relativePath under the engine's asset directory (for example "text/texts.csv");
+    /// null when the file cannot be read (the error log says why).
     static std::shared_ptr<const TextAsset> Load(const std::string& relativePath);
     /// The asset at an absolute or working-directory path; null when it cannot be read.
     static std::shared_ptr<const TextAsset> LoadFile(const std::string& path);
-    /// Where Load looks; defaults to the source tree's assets/ folder.
-    static void SetRoot(const std::string& directory);
-    static const std::string& Root();
 
     /// Unique among loaded text assets; stays the same for the life of the process.
     std::int32_t Identity() const { return identity; }
-    /// The file name without its folder and extension ("game" for "text/game.csv").
+    /// The file name without its folder and extension ("texts" for "text/texts.csv").
     const std::string& Name() const { return name; }
     /// The whole text as UTF-16 code units (a leading byte-order mark removed).
     std::u16string_view Text() const { return text; }

@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
+#include "camera/MainCamera.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/QualitySettings.h"
 #include "game/Game.h"
+#include "hud/TextRenderer.h"
 #include "persistence/ConfigFile.h"
 #include "persistence/SafeFile.h"
+#include "persistence/SettingsLimits.h"
 
 namespace {
 
@@ -23,11 +35,21 @@ protected:
         engine::Log::SetSink(
             [this](bool isError, std::string_view line) { (isError ? errors : infos).emplace_back(line); });
         Game::LANG = Game::EN;
+        engine::Platform::OverrideSystemLanguage("en");
     }
     void TearDown() override {
         engine::Log::SetSink({});
         std::filesystem::remove_all(directory);
         Game::LANG = Game::EN;
+        engine::Platform::OverrideSystemLanguage("");
+        engine::AudioMixer::Reset();
+        engine::Time::Reset();
+        engine::QualitySettings::Set(2, true);
+    }
+    static float Mixer(const char* name) {
+        float decibels = 1.0f;
+        EXPECT_TRUE(engine::AudioMixer::GetFloat(name, decibels));
+        return decibels;
     }
 
     void WriteFile(const std::vector<std::uint8_t>& bytes) {
@@ -70,6 +92,29 @@ protected:
 
 }  // namespace
 
+TEST_F(GameConfigTest, AFirstRunInPolishWritesTheDefaults) {
+    engine::Platform::OverrideSystemLanguage("pl");
+    game.LoadOrCreateConfig();
+    EXPECT_EQ(Game::LANG, Game::PL);
+    ExpectDefaults();
+    const std::vector<std::uint8_t> expected = {
+        0x01, 0x00, 0x01,  // marker, no consent, PL
+        65,   0,    0,    0, 80, 0, 0, 0, 2, 0, 0, 0, 50, 0, 0, 0, 30, 0, 0, 0,
+        0x00,  // no nickname
+    };
+    EXPECT_EQ(ReadFile(), expected);
+    EXPECT_NEAR(Mixer("musicVolume"), -8.605f, 0.001f);
+    EXPECT_NEAR(Mixer("sfxVolume"), -4.458f, 0.001f);
+    EXPECT_EQ(engine::QualitySettings::Current(), 2);
+    EXPECT_EQ(game.graphicsQualityLevelName, "QUALITY_MEDIUM");
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+    EXPECT_EQ(game.playScreenWidth, 540.0f);
+    EXPECT_EQ(infos, (std::vector<std::string>{"quality level set to 2 QUALITY_MEDIUM",
+                                               "offscreen resolution set to 50% 540x960",
+                                               "config saved to " + game.saveConfigPath}));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(GameConfigTest, LoadingClampsEveryValueToItsRange) {
     struct Case {
         ConfigFile file;
@@ -93,6 +138,10 @@ TEST_F(GameConfigTest, LoadingClampsEveryValueToItsRange) {
         EXPECT_EQ(game.deviceUID, c.file.deviceUID);
         EXPECT_EQ(game.userNick, "Zażółć");
         EXPECT_EQ(infos.back(), "config loaded from " + game.saveConfigPath);
+        EXPECT_EQ(engine::Time::TargetFrameRate(), c.frameRate);
+        EXPECT_EQ(engine::QualitySettings::Current(), c.quality);
+        EXPECT_EQ(game.graphicsQualityLevelName, engine::QualitySettings::Name(c.quality));
+        EXPECT_NEAR(Mixer("musicVolume"), SettingsLimits::VolumeDecibels(c.music), 1e-6f);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -104,9 +153,10 @@ TEST_F(GameConfigTest, AFileCutOffAfterTheLanguageIsReplacedByTheDefaults) {
     EXPECT_FALSE(game.LoadConfig());
     EXPECT_EQ(errors, std::vector<std::string>{"LoadConfig exception Unexpected end of data at byte 67"});
 
+    engine::Platform::OverrideSystemLanguage("pl");
     game.LoadOrCreateConfig();
     ExpectDefaults();
-    EXPECT_EQ(Game::LANG, Game::EN);
+    EXPECT_EQ(Game::LANG, Game::PL) << "the language comes from the system again";
     ConfigFile written;
     std::string error;
     ASSERT_TRUE(written.Decode(ReadFile(), error)) << error;
@@ -140,6 +190,7 @@ TEST_F(GameConfigTest, ChangesStepWithinTheLimits) {
     game.SetMusicVolume(0);
     game.ChangeMusicVolume(-5);
     EXPECT_EQ(game.musicVolume, 0);
+    EXPECT_NEAR(Mixer("musicVolume"), -138.155f, 0.001f);
     game.SetSFXVolume(98);
     game.ChangeSFXVolume(5);
     EXPECT_EQ(game.sfxVolume, 100);
@@ -162,4 +213,46 @@ TEST_F(GameConfigTest, ChangesStepWithinTheLimits) {
     EXPECT_EQ(game.graphicsQualityLevel, 5);
     game.ChangeQualityLevel(-7);
     EXPECT_EQ(game.graphicsQualityLevel, 0);
+}
+
+TEST_F(GameConfigTest, AnInterruptedSaveKeepsThePreviousFile) {
+    game.LoadOrCreateConfig();
+    const std::vector<std::uint8_t> previous = ReadFile();
+    game.userNick = "a nickname long enough to need a second write";
+
+    // The disk "fills up" after 16 bytes of the new file.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    game.SaveConfig();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(errors.back().starts_with("SaveConfig exception Could not write")) << errors.back();
+    EXPECT_EQ(ReadFile(), previous);
+    EXPECT_TRUE(game.LoadConfig());
+    EXPECT_EQ(game.userNick, "");
+}
+
+TEST_F(GameConfigTest, QualityAndResolutionReachTheTextRendererAndTheCamera) {
+    engine::Scene scene("table");
+    TextRenderer& renderer = scene.CreateObject("TextRenderer").AddComponent<TextRenderer>();
+    game.mainCamera = &scene.CreateObject("Main Camera").AddComponent<MainCamera>();
+
+    game.SetQualityLevel(4);
+    EXPECT_EQ(renderer.pauseFrames, 1) << "a level change pauses painting for one frame";
+    EXPECT_EQ(engine::QualitySettings::Current(), 4);
+    EXPECT_EQ(infos.back(), "quality level set to 4 QUALITY_VERY_HIGH");
+    renderer.pauseFrames = 0;
+    game.SetQualityLevel(4);
+    EXPECT_EQ(renderer.pauseFrames, 0) << "the same level changes nothing";
+
+    game.SetResolution(35);
+    EXPECT_EQ(game.mainCamera->renderWidth, 378);
+    EXPECT_EQ(game.mainCamera->renderHeight, 672);
+    game.mainCamera = nullptr;
 }

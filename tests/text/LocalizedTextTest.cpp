@@ -1,28 +1,48 @@
 #include "text/LocalizedText.h"
 
 #include "TextTestFiles.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
+#include "text/TextComponents.h"
 
-using LocalizedTextTest = TextTestFiles;
+namespace {
+
+class LocalizedTextTest : public TextTestFiles {
+protected:
+    void SetUp() override {
+        TextTestFiles::SetUp();
+        scene.Start();
+    }
+    LocalizedText& AddText(const std::string& objectName, std::shared_ptr<const TextAsset> asset) {
+        return scene.CreateObject(objectName).AddComponent<LocalizedText>(std::move(asset));
+    }
+    engine::Object& ObjectOf(LocalizedText& text) { return text.GetObject(); }
+
+    engine::Scene scene{"texts"};
+};
+
+}  // namespace
 
 TEST_F(LocalizedTextTest, ComponentsSharingAnAssetShareOneParsedTable) {
     auto asset = TextAsset::LoadFile(WriteCsv("menu.csv", "KEY,EN,PL\nPLAY,Play,Graj\n"));
     ASSERT_TRUE(asset);
     EXPECT_EQ(TextAsset::LoadFile((directory / "." / "menu.csv").string()), asset) << "one file, one asset";
     std::string id = std::to_string(asset->Identity());
-    auto first = std::make_unique<LocalizedText>("menuButtonPlay", asset);
-    auto second = std::make_unique<LocalizedText>("menuButtonSettings", asset);
-    first->Start();
-    second->Start();
+    LocalizedText& first = AddText("menuButtonPlay", asset);
+    LocalizedText& second = AddText("menuButtonSettings", asset);
     EXPECT_EQ(infos, std::vector<std::string>{"loading texts menu(" + id + ")"})
         << "the second load is a cache hit";
-    EXPECT_EQ(first->Texts(), second->Texts());
-    EXPECT_EQ(second->Get("PLAY"), "Play");
+    EXPECT_EQ(first.Texts(), second.Texts());
+    EXPECT_EQ(second.Get("PLAY"), "Play");
 
-    first.reset();
+    scene.Destroy(ObjectOf(first));
     EXPECT_TRUE(LocalizedText::IsTextAssetUsed(asset->Identity()));
     EXPECT_EQ(infos.size(), 1u);
-    second.reset();
+    scene.Destroy(ObjectOf(second));
     EXPECT_FALSE(LocalizedText::IsTextAssetUsed(asset->Identity()));
     EXPECT_EQ(infos.back(), "texts menu(" + id + ") removed");
     EXPECT_TRUE(errors.empty());
@@ -44,40 +64,42 @@ TEST_F(LocalizedTextTest, MissingTextsGiveQuestionMarksAndAnErrorLine) {
         errors.clear();
         auto asset =
             c.csv ? TextAsset::LoadFile(WriteCsv("case" + std::to_string(n++) + ".csv", c.csv)) : nullptr;
-        LocalizedText text("hud", asset);
-        text.Start();
+        LocalizedText& text = AddText("hud", asset);
         EXPECT_EQ(text.Get("NOPE"), "???");
         EXPECT_EQ(errors, c.errors) << (c.csv ? c.csv : "no asset");
+        scene.Destroy(ObjectOf(text));
     }
 }
 
 TEST_F(LocalizedTextTest, ADuplicateKeyStopsTheLoadButKeepsTheTextsBeforeIt) {
     auto asset = TextAsset::LoadFile(WriteCsv("dup.csv", "KEY,EN,PL\nA,a,b\nB,c,d\nA,e,f\nC,g,h\n"));
-    LocalizedText text("game", asset);
-    text.Start();
+    LocalizedText& text = AddText("game", asset);
     EXPECT_EQ(errors, std::vector<std::string>{"Duplicate key A in CSV game"});
     EXPECT_EQ(text.Get("A"), "a");
     EXPECT_EQ(text.Get("B"), "c");
     EXPECT_EQ(text.Get("C"), "???");
 }
 
-TEST_F(LocalizedTextTest, AnUnregisteredComponentLoadsOnItsFirstGet) {
+TEST_F(LocalizedTextTest, AComponentAskedBeforeTheSceneStartsLoadsOnItsFirstGet) {
     auto asset = TextAsset::LoadFile(WriteCsv("lazy.csv", "KEY,EN,PL\nOK,OK,OK\n"));
-    LocalizedText text("dialog", asset);
+    engine::Scene waiting("waiting");
+    LocalizedText& text = waiting.CreateObject("dialog").AddComponent<LocalizedText>(asset);
     EXPECT_EQ(text.Texts(), nullptr);
     EXPECT_EQ(text.Get("OK"), "OK");
     EXPECT_NE(text.Texts(), nullptr);
-    EXPECT_FALSE(LocalizedText::IsTextAssetUsed(asset->Identity())) << "never registered";
+    EXPECT_FALSE(LocalizedText::IsTextAssetUsed(asset->Identity()))
+        << "registered only when the scene starts";
+    waiting.Start();
+    EXPECT_TRUE(LocalizedText::IsTextAssetUsed(asset->Identity()));
 }
 
 TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) {
     auto menu = TextAsset::LoadFile(WriteCsv("menu.csv", "KEY,EN,PL\nPLAY,Play,Graj\n"));
     auto hud = TextAsset::LoadFile(WriteCsv("hud.csv", "KEY,EN,PL\nOK,OK,Dobrze\n"));
     Game::LANG = Game::EN;
-    LocalizedText play("menuButtonPlay", menu), settings("menuButtonSettings", menu), dialog("inputBox", hud);
-    play.Start();
-    settings.Start();
-    dialog.Start();
+    LocalizedText& play = AddText("menuButtonPlay", menu);
+    LocalizedText& settings = AddText("menuButtonSettings", menu);
+    LocalizedText& dialog = AddText("inputBox", hud);
     std::string kept = play.Get("PLAY");
 
     Game::LANG = Game::PL;
@@ -94,4 +116,25 @@ TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) 
               (std::vector<std::string>{"loading texts menu(" + std::to_string(menu->Identity()) + ")",
                                         "loading texts hud(" + std::to_string(hud->Identity()) + ")"}));
     Game::LANG = Game::EN;
+}
+
+TEST_F(LocalizedTextTest, SceneFilesNameTheAssetByItsPath) {
+    engine::ComponentRegistry registry;
+    RegisterTextComponents(registry);
+    auto built = engine::SceneLoader::LoadText(
+        R"({"objects": [{"name": "Hud", "components": [{"type": "LocalizedText", "data": "text/texts.csv"}]},
+                        {"name": "bare", "components": [{"type": "LocalizedText", "data": null}]}]})",
+        "hud.json", registry);
+    built->Start();
+    LocalizedText* text = built->Root().FindRequired("Hud").GetComponent<LocalizedText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->data, TextAsset::Load("text/texts.csv"));
+    EXPECT_EQ(text->Get("OK"), "OK");
+    EXPECT_EQ(built->Root().FindRequired("bare").GetComponent<LocalizedText>()->Get("OK"), "???");
+
+    EXPECT_THROW(
+        engine::SceneLoader::LoadText(
+            R"({"objects": [{"name": "x", "components": [{"type": "LocalizedText", "data": "text/nope.csv"}]}]})",
+            "broken.json", registry),
+        engine::SceneError);
 }

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "game/Game.h"
 #include "text/CsvTextParser.h"
 #include "text/LocalizedText.h"
@@ -199,10 +201,13 @@ TEST(TextAssets, ComponentsReadTheShippedTextsInTheConfiguredLanguage) {
     Game::LANG = Game::PL;
     LocalizedText::LanguageChanged();
     {
-        LocalizedText title("menuTitle", TextAsset::Load(GAME_TEXTS));
-        title.Start();
+        engine::Scene scene("menu");
+        LocalizedText& title =
+            scene.CreateObject("menuTitle").AddComponent<LocalizedText>(TextAsset::Load(GAME_TEXTS));
+        scene.Start();
         EXPECT_EQ(title.Get("SETTINGS"), "Ustawienia");
         EXPECT_EQ(title.Get("PRIVACY_POLICY"), "Polityka prywatności");
     }
     Game::LANG = Game::EN;
+    LocalizedText::LanguageChanged();
 }

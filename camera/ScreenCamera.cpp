@@ -1,0 +1,3 @@
+#include "camera/ScreenCamera.h"
+
+void ScreenCamera::DoLayout() {}

@@ -1,0 +1,35 @@
+#include "game/GameComponents.h"
+
+#include "camera/MainCamera.h"
+#include "camera/ScreenCamera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/Game.h"
+#include "hud/BackButton.h"
+#include "hud/BallIcon.h"
+#include "hud/Display.h"
+#include "hud/Hud.h"
+#include "hud/MenuButton.h"
+#include "hud/MenuLogo.h"
+#include "hud/MenuTitle.h"
+#include "hud/ScoreCounter.h"
+#include "hud/TextRenderer.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Game>("Game")
+        .Field("musicVolume", &Game::musicVolume)
+        .Field("sfxVolume", &Game::sfxVolume)
+        .Field("graphicsQualityLevel", &Game::graphicsQualityLevel)
+        .Field("graphicsResolution", &Game::graphicsResolution)
+        .Field("graphicsFrameRate", &Game::graphicsFrameRate);
+    registry.Register<MainCamera>("MainCamera");
+    registry.Register<ScreenCamera>("ScreenCamera");
+    registry.Register<Hud>("Hud");
+    registry.Register<TextRenderer>("TextRenderer");
+    registry.Register<Display>("Display");
+    registry.Register<ScoreCounter>("ScoreCounter");
+    registry.Register<MenuTitle>("MenuTitle").Field("title", &MenuTitle::title);
+    registry.Register<MenuLogo>("MenuLogo");
+    registry.Register<MenuButton>("MenuButton");
+    registry.Register<BackButton>("BackButton").Field("pressOnFocusLost", &BackButton::pressOnFocusLost);
+    registry.Register<BallIcon>("BallIcon");
+}

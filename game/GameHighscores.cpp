@@ -1,0 +1,5 @@
+// The world highscore states; no exchange with the server runs from them yet.
+
+#include "game/Game.h"
+
+void Game::HighscoresFrame() {}

@@ -1,0 +1,286 @@
+// Start-up: the controller wires itself to the table scene by fixed names, builds its texts and
+// timers, applies the configuration and enters the warm-up.
+
+#include <string>
+#include <string_view>
+
+#include "camera/MainCamera.h"
+#include "camera/ScreenCamera.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSettings.h"
+#include "game/Game.h"
+#include "net/Connection.h"
+#include "net/Highscores.h"
+#include "table/Ball.h"
+#include "table/Bumper.h"
+#include "table/ElectricPlate.h"
+#include "table/Gearbox.h"
+#include "table/Hand.h"
+#include "table/Mushroom.h"
+#include "table/Pusher.h"
+#include "table/Speedometer.h"
+#include "table/TableHitSwitch.h"
+#include "table/TableHitSwitchGroup.h"
+#include "table/TableSwitch.h"
+#include "table/TableSwitchGroup.h"
+#include "table/Tachometer.h"
+#include "text/LocalizedText.h"
+
+namespace {
+// A component of kind T on the object at path; a missing object or component is a broken scene and
+// throws engine::ObjectNotFoundError naming the path.
+template <class T>
+T* Require(const engine::Object& from, std::string_view path) {
+    return &from.FindRequired(path).RequireComponent<T>();
+}
+
+std::string Quoted(char letter) {
+    return std::string{'"', letter, '"'};
+}
+}  // namespace
+
+void Game::Start() {
+    instance = this;
+
+    const std::string& dataDirectory = engine::DataDirectory::Get();
+    saveGamePath = dataDirectory + "/save.dat";
+    saveConfigPath = dataDirectory + "/config.dat";
+    saveHighscoresPath = dataDirectory + "/highscores.dat";
+
+    _ColorID = "_Color";
+    _EmissionColorID = "_EmissionColor";
+
+    pausables.clear();
+    paused = true;
+
+    nativeScreenWidth = static_cast<float>(engine::Screen::Width());
+    nativeScreenHeight = static_cast<float>(engine::Screen::Height());
+    playScreenWidth = nativeScreenWidth;
+    playScreenHeight = nativeScreenHeight;
+
+    engine::Platform::KeepScreenAwake(true);
+
+    table = &GetObject();
+
+    FindElements();
+    BuildTexts();
+
+    canMoveHands = false;
+    FindHandsAndKickers();
+
+    mushroomMultiplierTimer = CountDownTimer();
+    bumperMultiplierTimer = CountDownTimer();
+    rampTimer = CountDownTimer();
+    nitrosTimer = CountDownTimer();
+    korvaneTimer = CountDownTimer();
+    driftTimer = CountDownTimer();
+    animationTimer = CountDownTimer();
+
+    sensorCameraLerpSpeedMultiplier = 1.0f;
+    sensorCamera = nullptr;
+
+    LoadOrCreateConfig();
+
+    connection = std::make_unique<Connection>(SERVICE_ID);
+    configChanged = false;
+    highscores = std::make_unique<Highscores>(saveHighscoresPath);
+    highscores->Load();
+
+    fpsLastStamp = static_cast<int>(engine::Time::FrameCount());
+    shakes = 0;
+    shakeTimer = CountDownTimer();
+    random.seed(randomSeed);
+
+    animationTimer.SetTime(0.5f);
+    animFrame = 0;
+    ResetTable();
+    state = STATE_WARM_UP;
+}
+
+void Game::OnDestroy() {
+    if (connection) {
+        connection->Close();
+    }
+}
+
+void Game::FindElements() {
+    const engine::Object& self = GetObject();
+    ball = Require<Ball>(self, "ball");
+    mainCamera = Require<MainCamera>(self, "Main Camera");
+    screenCamera = Require<ScreenCamera>(self, "/Screen Camera");
+    const engine::Color ambientLight = engine::RenderSettings::AmbientLight();
+    ambient = ambientLight;
+    normalModeAmbient = engine::Color(ambientLight.r, ambientLight.g, ambientLight.b, 1.0f);
+
+    electricPlate1 = Require<ElectricPlate>(self, "electricPlate1");
+    electricPlate2 = Require<ElectricPlate>(self, "electricPlate2");
+    electricPlate3 = Require<ElectricPlate>(self, "electricPlate3");
+    electricPlate4 = Require<ElectricPlate>(self, "electricPlate4");
+    wheel1 = &self.FindRequired("wheel1");
+    wheel2 = &self.FindRequired("wheel2");
+    wheel3 = &self.FindRequired("wheel3");
+    wheel4 = &self.FindRequired("wheel4");
+    tachometer = Require<Tachometer>(self, "tachometer");
+    speedometer = Require<Speedometer>(self, "speedometer");
+    rpmLights = Require<TableSwitchGroup>(self, "rpmSwitchGroup");
+    driftLights = Require<TableSwitchGroup>(self, "driftSwitchGroup");
+    driftSwitch = Require<TableSwitch>(self, "drift");
+    chickExtraBall0Switch = Require<TableSwitch>(self, "chickExtraball0");
+    chickExtraBall1Switch = Require<TableSwitch>(self, "chickExtraball1");
+    extraBallSwitch = Require<TableSwitch>(self, "extraBall");
+    scoreMultiplierSwitch = Require<TableSwitch>(self, "scoreMultiplier");
+    scoreMultiplierSwitches = Require<TableSwitchGroup>(self, "scoreMultiplierSwitchGroup");
+    gears = Require<TableSwitchGroup>(self, "gearSwitchGroup");
+    gearbox = Require<Gearbox>(self, "gearbox");
+    extraBallHitSwitch = Require<TableHitSwitch>(self, "switchExtraBall0");
+    nitrosLights = Require<TableSwitchGroup>(self, "nitrosSwitchGroup");
+    nitrosSwitches = Require<TableHitSwitchGroup>(self, "nitrosHitSwitchGroup");
+    for (std::size_t i = 0; i < mushrooms.size(); ++i) {
+        mushrooms[i] = Require<Mushroom>(self, "mushroom" + std::to_string(i));
+    }
+    localizedText = &self.RequireComponent<LocalizedText>();
+
+    BuildSpeedMap();
+    FindCameraAnchors();
+}
+
+void Game::BuildSpeedMap() {
+    for (std::size_t g = 0; g < speedMap.size(); ++g) {
+        for (std::size_t r = 0; r < speedMap[g].size(); ++r) {
+            speedMap[g][r] = g == 0 ? 0 : static_cast<int>(40 * (g - 1) + 5 * (r + 1));
+        }
+    }
+}
+
+void Game::FindCameraAnchors() {
+    const engine::Object& self = GetObject();
+    struct Anchor {
+        engine::Object*& field;
+        const char* path;
+    };
+    const Anchor anchors[] = {
+        {pusherCamera, "pusherCamera"},
+        {parkingCamera, "parkingCamera"},
+        {ballLostCamera, "ballLostCamera"},
+        {deadEndCamera, "deadEndCamera"},
+        {driftLightsCamera, "driftLightsCamera"},
+        {driftUTurnCamera, "driftUTurnCamera"},
+        {extraBall0Camera0, "extraBall0Camera0"},
+        {extraBall0Camera1, "extraBall0Camera1"},
+        {extraBall1Camera, "extraBall1Camera"},
+        {extraBallCamera, "extraBallCamera"},
+        {gear1Camera, "gear1Camera"},
+        {gear2Camera, "gear2Camera"},
+        {gear3Camera, "gear3Camera"},
+        {gear4Camera, "gear4Camera"},
+        {gear5Camera, "gear5Camera"},
+        {gearboxCamera, "gearboxCamera"},
+        {hand1Camera, "hand1Camera"},
+        {hand2Camera, "hand2Camera"},
+        {hand4Camera, "hand4Camera"},
+        {hand5Camera, "hand5Camera"},
+        {nitrosCamera, "nitrosCamera"},
+        {rpmLightsCamera, "rpmLightsCamera"},
+        {scoreMultiplierCamera, "scoreMultiplierCamera"},
+        {scoreMultiplierLeftCamera, "scoreMultiplierLeftCamera"},
+        {scoreMultiplierRightCamera, "scoreMultiplierRightCamera"},
+        {speedometerCamera, "speedometerCamera"},
+        {tachometerCamera, "tachometerCamera"},
+        {uTurnCamera, "uTurnCamera"},
+        {wrongWayCamera, "wrongWayCamera"},
+    };
+    for (const Anchor& anchor : anchors) {
+        anchor.field = &self.FindRequired(anchor.path);
+    }
+}
+
+// The texts are built as std::string values: assigning short literals trips a false -Wrestrict of GCC 12.
+void Game::BuildTexts() {
+    sRPM = std::string("RPM");
+    sKmph = std::string("km/h");
+    sSpace = std::string(" ");
+    sDrift = std::string("D R I F T");
+    sNitros = std::string("N I T R O S");
+    sKorvane = std::string("K O R V A N E");
+    sKm = std::string("km");
+    sX = std::string("X");
+    s3 = std::string("3");
+    s2 = std::string("2");
+    s1 = std::string("1");
+    sRPMLetters = {Quoted('R'), Quoted('P'), Quoted('M')};
+    sDriftLetters = {Quoted('D'), Quoted('R'), Quoted('I'), Quoted('F'), Quoted('T')};
+    sNitrosLetters = {Quoted('N'), Quoted('I'), Quoted('T'), Quoted('R'), Quoted('O'), Quoted('S')};
+
+    LocalizedText& text = *localizedText;
+    sChangeGear = text.Get("CHANGE_GEAR");
+    sGears = {text.Get("FIRST_GEAR"), text.Get("SECOND_GEAR"), text.Get("THIRD_GEAR"),
+              text.Get("FOURTH_GEAR"), text.Get("FIFTH_GEAR")};
+    sDriftEnabled = text.Get("DRIFT_ENABLED");
+    sExtraBallEnabled = text.Get("EXTRA_BALL_ENABLED");
+    sExtraBall = text.Get("EXTRA_BALL");
+    sScoreMultiplierEnabled = text.Get("SCORE_MULTIPLIER_ENABLED");
+    sScoreMultipliers = {text.Get("SCORE_X2"), text.Get("SCORE_X3"), text.Get("SCORE_X4"),
+                         text.Get("SCORE_X5"), text.Get("SCORE_X6"), text.Get("SCORE_X7")};
+    sBallSaved = text.Get("BALL_SAVED");
+    sExtraBallUsedContinue = text.Get("EXTRA_BALL_USED_CONTINUE");
+    sFalseStart = text.Get("FALSE_START");
+    sDistanceTraveled = text.Get("DISTANCE_TRAVELED");
+    sBonus = text.Get("BONUS");
+    sBumps = text.Get("BUMPS");
+    sRamps = text.Get("RAMPS");
+    sGo = text.Get("GO");
+    sCrashed = text.Get("CRASHED");
+    sGetReady = text.Get("GET_READY");
+    sAccFirst = text.Get("ACCELERATE_FIRST");
+    sPutGear = text.Get("PUT_GEAR");
+}
+
+void Game::FindHandsAndKickers() {
+    const engine::Object& self = GetObject();
+    leftHand = Require<Hand>(self, "hand1Axis/hand1");
+    rightHand = Require<Hand>(self, "hand2Axis/hand2");
+    rpmHand = Require<Hand>(self, "hand3Axis/hand3");
+    upperLeftHand = Require<Hand>(self, "hand4Axis/hand4");
+    upperRightHand = Require<Hand>(self, "hand5Axis/hand5");
+    pusher = Require<Pusher>(self, "pusherAxis/pusher");
+    leftBumper = Require<Bumper>(self, "leftBumperAxis/leftBumper");
+    rightBumper = Require<Bumper>(self, "rightBumperAxis/rightBumper");
+}
+
+void Game::FindSounds() {
+    const engine::Object& self = GetObject();
+    struct Sound {
+        engine::AudioSource*& field;
+        const char* name;
+    };
+    const Sound sounds[] = {
+        {gameMusicSpeaker, "gameMusicSpeaker"},
+        {garageMusicSpeaker, "garageMusicSpeaker"},
+        {extraModeMusicSpeaker, "extraModeMusicSpeaker"},
+        {bonusMusicSpeaker, "bonusMusicSpeaker"},
+        {bonusBumpsSpeaker, "bonusBumpsSpeaker"},
+        {bonusDistanceSpeaker, "bonusDistanceSpeaker"},
+        {bonusRampsSpeaker, "bonusRampsSpeaker"},
+        {bonusSpeaker, "bonusSpeaker"},
+        {countdownOneSpeaker, "countdownOneSpeaker"},
+        {countdownThreeSpeaker, "countdownThreeSpeaker"},
+        {countdownTwoSpeaker, "countdownTwoSpeaker"},
+        {crashSpeaker, "crashSpeaker"},
+        {getReadySpeaker, "getReadySpeaker"},
+        {goSpeaker, "goSpeaker"},
+        {ignitionSpeaker, "ignitionSpeaker"},
+        {noBonusSpeaker, "noBonusSpeaker"},
+        {phewSpeaker, "phewSpeaker"},
+        {skidSpeaker, "skidSpeaker"},
+        {gameOverSpeaker, "gameOverSpeaker"},
+    };
+    for (const Sound& sound : sounds) {
+        sound.field = Require<engine::AudioSource>(self, std::string("sounds2D/") + sound.name);
+    }
+}

@@ -1,0 +1,204 @@
+#include "hud/Hud.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "hud/BackButton.h"
+#include "hud/BallIcon.h"
+#include "hud/Display.h"
+#include "hud/MenuButton.h"
+#include "hud/MenuLogo.h"
+#include "hud/MenuTitle.h"
+#include "text/LocalizedText.h"
+
+Hud* Hud::instance = nullptr;
+
+namespace {
+template <class T>
+T* Require(const engine::Object& from, const std::string& path) {
+    return &from.FindRequired(path).RequireComponent<T>();
+}
+}  // namespace
+
+Hud::Hud() {
+    instance = this;
+}
+
+Hud::~Hud() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void Hud::Start() {
+    FindWidgets();
+    visibleComponents.clear();
+    DoLayout();
+}
+
+void Hud::FindWidgets() {
+    const engine::Object& self = GetObject();
+    title = Require<MenuTitle>(self, "menuTitle");
+    korvaneLogo = Require<MenuLogo>(self, "korvaneLogoAnchor");
+    pinballLogo = Require<MenuLogo>(self, "pinballLogoAnchor");
+    companyLogo = Require<MenuLogo>(self, "companyLogoAnchor/companyLogo");
+
+    struct Button {
+        MenuButton*& field;
+        const char* path;
+    };
+    const Button buttons[] = {
+        {playButton, "menuButtonPlay"},
+        {settingsButton, "menuButtonSettings"},
+        {resumeButton, "menuButtonResume"},
+        {tutorialButton, "menuButtonTutorial"},
+        {highscoresButton, "menuButtonHighscores"},
+        {highscoresButtonRetry, "menuButtonHighscoresRetry"},
+        {highscoresButtonRefresh, "menuButtonHighscoresRefresh"},
+        {highscoresButtonOk, "menuButtonHighscoresOk"},
+        {privacyPolicyAgreeButton, "menuButtonPrivacyPolicyAgree"},
+        {privacyPolicyDisagreeButton, "menuButtonPrivacyPolicyDisagree"},
+        {aboutButton, "menuButtonAbout"},
+        {quitAppYesButton, "menuButtonQuitAppYes"},
+        {quitAppNoButton, "menuButtonQuitAppNo"},
+        {deleteSavedGameYesButton, "menuButtonDeleteSavedGameYes"},
+        {deleteSavedGameNoButton, "menuButtonDeleteSavedGameNo"},
+        {continueGameButton, "menuButtonContinueGame"},
+        {exitGameButton, "menuButtonExitGame"},
+        {languageButton, "menuButtonLanguage"},
+        {graphicsButton, "menuButtonGraphics"},
+        {soundButton, "menuButtonSound"},
+        {privacyPolicyButton, "menuButtonPrivacyPolicy"},
+        {privacyPolicyYesButton, "menuButtonPrivacyPolicyYes"},
+        {privacyPolicyNoButton, "menuButtonPrivacyPolicyNo"},
+        {langEnButton, "menuButtonLangEN"},
+        {langPlButton, "menuButtonLangPL"},
+        {musicVolumeLabel, "menuLabelMusicVolume"},
+        {sfxVolumeLabel, "menuLabelSFXVolume"},
+        {musicVolumeButton, "menuButtonMusicVolume"},
+        {sfxVolumeButton, "menuButtonSFXVolume"},
+        {graphicsQualityLabel, "menuLabelGraphicsQuality"},
+        {graphicsQualityButton, "menuButtonGraphicsQuality"},
+        {graphicsResolutionLabel, "menuLabelGraphicsResolution"},
+        {graphicsResolutionButton, "menuButtonGraphicsResolution"},
+        {graphicsFPSLabel, "menuLabelGraphicsFPS"},
+        {graphicsFrameRateLabel, "menuLabelGraphicsFrameRate"},
+        {graphicsFrameRateButton, "menuButtonGraphicsFrameRate"},
+    };
+    for (const Button& button : buttons) {
+        button.field = Require<MenuButton>(self, button.path);
+    }
+
+    struct Back {
+        BackButton*& field;
+        const char* name;
+    };
+    const Back backButtons[] = {
+        {backButtonQuitApp, "backButtonQuitApp"},
+        {backButtonCloseAbout, "backButtonCloseAbout"},
+        {backButtonCloseTutorial, "backButtonCloseTutorial"},
+        {backButtonCloseSettings, "backButtonCloseSettings"},
+        {backButtonCloseLangSettings, "backButtonCloseLangSettings"},
+        {backButtonCloseSoundSettings, "backButtonCloseSoundSettings"},
+        {backButtonCloseGraphicsSettings, "backButtonCloseGraphicsSettings"},
+        {backButtonClosePrivacyPolicy, "backButtonClosePrivacyPolicy"},
+        {backButtonCloseHighscores, "backButtonCloseHighscores"},
+        {backButtonPauseGame, "backButtonPauseGame"},
+    };
+    for (const Back& back : backButtons) {
+        back.field = Require<BackButton>(self, std::string("backButtonAnchor/") + back.name);
+    }
+    escapeKeyListener = nullptr;
+    backButtonAnchor = &self.FindRequired("backButtonAnchor");
+    companyLogoAnchor = &self.FindRequired("companyLogoAnchor");
+    display = Require<Display>(self, "display");
+    for (std::size_t i = 0; i < ballIcons.size(); ++i) {
+        const std::string index = std::to_string(i);
+        ballIcons[i] =
+            Require<BallIcon>(self, "ballIconsAnchor/ballIcon" + index + "Anchor/ballIcon" + index);
+    }
+    ballIconsAnchor = &self.FindRequired("ballIconsAnchor");
+
+    struct Speaker {
+        engine::AudioSource*& field;
+        const char* name;
+    };
+    const Speaker speakers[] = {
+        {engineSpeaker, "engineSpeaker"},
+        {buttonPressedSpeaker, "buttonPressedSpeaker"},
+        {menuMusicSpeaker, "menuMusicSpeaker"},
+        {buttonBackSpeaker, "buttonBackSpeaker"},
+        {crowdDisappointedSpeaker, "crowdDisappointedSpeaker"},
+        {crowdHappySpeaker, "crowdHappySpeaker"},
+        {soundVolumeSpeaker, "soundVolumeSpeaker"},
+    };
+    for (const Speaker& speaker : speakers) {
+        speaker.field = Require<engine::AudioSource>(self, speaker.name);
+    }
+    localizedText = &self.RequireComponent<LocalizedText>();
+}
+
+void Hud::ManagedUpdate() {}
+
+bool Hud::GetInput() {
+    if (inputPaused) {
+        return true;
+    }
+    if (selectedHudComponent == nullptr && pressPause) {
+        pressPause = false;
+        if (escapeKeyListener != nullptr && escapeKeyListener->pressOnFocusLost) {
+            escapeKeyListener->EscapeKeyDown();
+            return true;
+        }
+    }
+    return selectedHudComponent != nullptr;
+}
+
+void Hud::DoLayout() {}
+
+void Hud::AddVisibleComponent(HudComponent* c) {
+    if (std::find(visibleComponents.begin(), visibleComponents.end(), c) == visibleComponents.end()) {
+        visibleComponents.push_back(c);
+    }
+}
+
+void Hud::RemoveVisibleComponent(HudComponent* c) {
+    visibleComponents.erase(std::remove(visibleComponents.begin(), visibleComponents.end(), c),
+                            visibleComponents.end());
+}
+
+void Hud::HideAllVisibleComponents() {
+    HideVisible([](HudComponent*) { return true; });
+}
+
+void Hud::HideVisibleButtons() {
+    HideVisible([](HudComponent* c) {
+        return dynamic_cast<MenuButton*>(c) != nullptr || dynamic_cast<BackButton*>(c) != nullptr;
+    });
+}
+
+void Hud::HideVisibleLogos() {
+    HideVisible([](HudComponent* c) { return dynamic_cast<MenuLogo*>(c) != nullptr; });
+}
+
+void Hud::HideVisibleTextboxes() {}
+
+void Hud::HideVisibleTitle() {
+    HideVisible([](HudComponent* c) { return dynamic_cast<MenuTitle*>(c) != nullptr; });
+}
+
+// From the last entry to the first: drop each chosen widget from the list, then send it out.
+void Hud::HideVisible(bool (*chosen)(HudComponent*)) {
+    for (std::size_t i = visibleComponents.size(); i-- > 0;) {
+        if (i >= visibleComponents.size()) {
+            continue;  // a widget's GoOut took others off the list
+        }
+        HudComponent* c = visibleComponents[i];
+        if (chosen(c)) {
+            visibleComponents.erase(visibleComponents.begin() + static_cast<std::ptrdiff_t>(i));
+            c->GoOut();
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The one controller of the HUD layer: it finds every widget by name when the scene starts, offers
+// them to the rest of the game as fields, keeps the list of widgets shown, routes input to widgets and
+// lays the corner anchors out. The game controller drives it (GetInput, ManagedUpdate, DoLayout).
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class HudComponent;
+class MenuTitle;
+class MenuLogo;
+class MenuButton;
+class BackButton;
+class BallIcon;
+class Display;
+class LocalizedText;
+namespace engine {
+class Object;
+class AudioSource;
+}  // namespace engine
+
+class Hud : public engine::Component {
+public:
+    /// The single HUD, set when the component is created.
+    static Hud* instance;
+
+    MenuTitle* title = nullptr;
+    MenuLogo *korvaneLogo = nullptr, *pinballLogo = nullptr, *companyLogo = nullptr;
+    MenuButton *playButton = nullptr, *settingsButton = nullptr, *resumeButton = nullptr,
+               *tutorialButton = nullptr, *highscoresButton = nullptr, *highscoresButtonRetry = nullptr,
+               *highscoresButtonRefresh = nullptr, *highscoresButtonOk = nullptr,
+               *privacyPolicyAgreeButton = nullptr, *privacyPolicyDisagreeButton = nullptr,
+               *aboutButton = nullptr, *quitAppYesButton = nullptr, *quitAppNoButton = nullptr,
+               *deleteSavedGameYesButton = nullptr, *deleteSavedGameNoButton = nullptr,
+               *continueGameButton = nullptr, *exitGameButton = nullptr, *languageButton = nullptr,
+               *graphicsButton = nullptr, *soundButton = nullptr, *privacyPolicyButton = nullptr,
+               *privacyPolicyYesButton = nullptr, *privacyPolicyNoButton = nullptr, *langEnButton = nullptr,
+               *langPlButton = nullptr;
+    MenuButton *musicVolumeLabel = nullptr, *sfxVolumeLabel = nullptr, *musicVolumeButton = nullptr,
+               *sfxVolumeButton = nullptr, *graphicsQualityLabel = nullptr, *graphicsQualityButton = nullptr,
+               *graphicsResolutionLabel = nullptr, *graphicsResolutionButton = nullptr,
+               *graphicsFPSLabel = nullptr, *graphicsFrameRateLabel = nullptr,
+               *graphicsFrameRateButton = nullptr;
+    BackButton *backButtonQuitApp = nullptr, *backButtonCloseAbout = nullptr,
+               *backButtonCloseTutorial = nullptr, *backButtonCloseSettings = nullptr,
+               *backButtonCloseLangSettings = nullptr, *backButtonCloseSoundSettings = nullptr,
+               *backButtonCloseGraphicsSettings = nullptr, *backButtonClosePrivacyPolicy = nullptr,
+               *backButtonCloseHighscores = nullptr, *backButtonPauseGame = nullptr;
+    BackButton* escapeKeyListener = nullptr;  ///< the button the back key presses; none at start
+    engine::Object* backButtonAnchor = nullptr;
+    engine::Object* companyLogoAnchor = nullptr;
+    Display* display = nullptr;
+    std::array<BallIcon*, 4> ballIcons{};
+    engine::Object* ballIconsAnchor = nullptr;
+    bool inputPaused = false;  ///< touches and keys are ignored and reported as taken
+    bool pressPause = false;   ///< the app lost focus; consumed by the next input pass
+    HudComponent* selectedHudComponent = nullptr;
+    int fingerId = -1;
+    engine::AudioSource *engineSpeaker = nullptr, *buttonPressedSpeaker = nullptr,
+                        *menuMusicSpeaker = nullptr, *buttonBackSpeaker = nullptr,
+                        *crowdDisappointedSpeaker = nullptr, *crowdHappySpeaker = nullptr,
+                        *soundVolumeSpeaker = nullptr;
+    LocalizedText* localizedText = nullptr;
+    bool drawFPS = false;
+    std::vector<HudComponent*> visibleComponents;  ///< widgets shown, in the order they went in
+
+    Hud();
+    ~Hud() override;
+
+    void Start() override;
+
+    /// One frame of the widgets' own work.
+    void ManagedUpdate();
+    /// Routes this frame's input to the widgets; true when the HUD took it.
+    bool GetInput();
+    /// Places the corner anchors for the screen's size.
+    void DoLayout();
+
+    void AddVisibleComponent(HudComponent* c);
+    void RemoveVisibleComponent(HudComponent* c);
+    void HideAllVisibleComponents();
+    void HideVisibleButtons();
+    void HideVisibleLogos();
+    void HideVisibleTextboxes();
+    void HideVisibleTitle();
+    void PauseInput(bool pause) { inputPaused = pause; }
+    void SetEscapeKeyListener(BackButton* button) { escapeKeyListener = button; }
+
+private:
+    void FindWidgets();
+    void HideVisible(bool (*chosen)(HudComponent*));
+};

@@ -1,0 +1,11 @@
+#pragma once
+// An animated logo of the menus (the game's title logo, the pinball logo, the maker's logo).
+
+#include "hud/HudComponent.h"
+
+class MenuLogo : public HudComponent {
+public:
+    /// Adds itself to the HUD's visible widgets and comes in.
+    void GoIn() override;
+    void GoOut() override;
+};

@@ -1,0 +1,47 @@
+// korvane-server: the highscore server of Korvane Pinball.
+
+#include <asio.hpp>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "server/HighscoreServer.h"
+#include "server/ScoreStore.h"
+#include "server/ServerSettings.h"
+
+int main(int argc, char** argv) {
+    ServerSettings settings;
+    std::string error;
+    if (!settings.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    ScoreStore store;
+    if (!store.Open(settings.db, error)) {
+        std::fprintf(stderr, "cannot open database %s: %s\n", settings.db.c_str(), error.c_str());
+        return 1;
+    }
+    asio::io_context io(1);
+    HighscoreServer server(io, settings, store);
+    if (!server.Start(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    asio::signal_set signals(io, SIGTERM, SIGINT);
+    signals.async_wait([&](const asio::error_code& failure, int signal) {
+        if (!failure) {
+            HighscoreServer::Log("-", "stopping on signal " + std::to_string(signal));
+            server.Stop();
+            io.stop();
+        }
+    });
+    HighscoreServer::Log("-", "listening on " + settings.bind + ":" + std::to_string(server.Port()) + ", " +
+                                  std::to_string(store.Count()) + " scores stored, table of " +
+                                  std::to_string(settings.tableSize));
+    io.run();
+    store.Close();
+    HighscoreServer::Log("-", "stopped");
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A flipper: a rigid body under its axis object ("hand1Axis/hand1" ...), driven by velocity changes
+// in Game's physics step while the player holds it (touch) and snapped onto its swing limits. The
+// axis object's orientation is the flipper's rest orientation.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
+#include "game/Pausable.h"
+
+namespace engine {
+class AudioSource;
+class Material;
+class MeshRenderer;
+class RigidBody;
+}  // namespace engine
+
+class Hand : public engine::Component, public Pausable {
+public:
+    enum Side : std::int32_t { LEFT = 0, RIGHT = 1 };
+
+    Side side = LEFT;        ///< which way the flipper swings (scene)
+    float tilt = 45.0f;      ///< swing, degrees (scene); made non-negative at set-up
+    float minAngle = 0.0f;   ///< lower swing limit, degrees
+    float maxAngle = 45.0f;  ///< upper swing limit, degrees
+    float force = 1.0f;      ///< angular velocity change per second of drive, rad/s^2 (scene)
+    bool touch = false;      ///< the player holds this flipper up; written by Game
+    bool lastTouch = false;
+    bool addForce = false;  ///< travelling after a change of touch
+    /// Emission colour shared by every flipper.
+    static engine::Color glowColor;
+    /// The flippers' common material, taken from the first flipper set up.
+    static std::shared_ptr<engine::Material> sharedMaterial;
+    engine::RigidBody* body = nullptr;
+    engine::MeshRenderer* meshRenderer = nullptr;
+    engine::Quaternion parentInverse{1.0f, 0.0f, 0.0f, 0.0f};  ///< inverse axis rotation at set-up
+    engine::Quaternion maxRotation{1.0f, 0.0f, 0.0f, 0.0f};    ///< world rotation at maxAngle
+    engine::Quaternion minRotation{1.0f, 0.0f, 0.0f, 0.0f};    ///< world rotation at minAngle
+    engine::AudioSource* upSpeaker = nullptr;
+    engine::AudioSource* downSpeaker = nullptr;
+    engine::Vector3 pausedAngularVelocity{0.0f};  ///< rad/s, captured by Pause
+    bool paused = false;
+
+    void Awake() override;
+    void Start() override;
+
+    /// Physics-step hook, called by Game in STATE_PLAY.
+    void ManagedFixedUpdate();
+
+    void Pause() override;
+    void Resume() override;
+};

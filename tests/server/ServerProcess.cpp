@@ -1,0 +1,93 @@
+#include "ServerProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+ServerProcess::ServerProcess() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-server-test-XXXXXX").string();
+    directory = mkdtemp(pattern.data());
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid > 0) {
+        Stop(SIGKILL);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+std::string ServerProcess::BinaryPath(const char* name) {
+    return std::string(KORVANE_BINARY_DIR) + "/" + name;
+}
+
+bool ServerProcess::Start(const std::vector<std::string>& flags) {
+    logPath = directory / ("server-" + std::to_string(++starts) + ".log");
+    std::vector<std::string> arguments = {BinaryPath("korvane-server"),
+                                          "--bind",
+                                          "127.0.0.1",
+                                          "--port",
+                                          "0",
+                                          "--db",
+                                          DatabasePath(),
+                                          "--rate-limit",
+                                          "0"};
+    arguments.insert(arguments.end(), flags.begin(), flags.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        pid = -1;
+        return false;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        std::string log = Log();
+        std::size_t at = log.find("listening on 127.0.0.1:");
+        if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
+            port = static_cast<std::uint16_t>(std::atoi(log.c_str() + at + 23));
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+int ServerProcess::Stop(int signal) {
+    if (pid <= 0) {
+        return -1;
+    }
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+std::string ServerProcess::Log() const {
+    std::ifstream in(logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

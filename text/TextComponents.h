@@ -1,0 +1,8 @@
+#pragma once
+// Registers the text module's scene component types ("LocalizedText") for scene files.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterTextComponents(engine::ComponentRegistry& registry);

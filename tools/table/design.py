@@ -1,0 +1,131 @@
+"""Design frame of the table and the shared building blocks.
+
+Design coordinates: x to the player's right, z up the table (away from the flippers), y up from the
+playfield surface; one unit is about 9 cm of a real cabinet. The table object's frame is the design
+frame with x mirrored when MIRROR_X is set (the engine's cameras look along +z with +x on the screen's
+left), so every layout module writes design coordinates through P() and the heading helpers."""
+
+import math
+
+from scene_model import Node, counter_clockwise, heading_x, heading_z
+
+MIRROR_X = True
+SX = -1.0 if MIRROR_X else 1.0
+
+BALL_RADIUS = 0.135
+# The playfield slab is the table object's own mesh, centred on its origin.
+PLAYFIELD_THICKNESS = 0.1
+SURFACE = PLAYFIELD_THICKNESS / 2.0
+HALF_WIDTH = 2.8
+HALF_LENGTH = 5.5
+# Centre line of the flippers and the drain (the shooter lane takes the right-hand strip).
+CENTRE_X = -0.265
+TILT_DEGREES = 6.5
+GRAVITY = 40.0
+
+# Surface physics: Bullet multiplies the ball's values (1, 1) with these.
+RUBBER = {"restitution": 0.7, "friction": 0.4}
+WOOD = {"restitution": 0.25, "friction": 0.15}
+METAL = {"restitution": 0.4, "friction": 0.1}
+PLASTIC = {"restitution": 0.45, "friction": 0.12}
+FLIPPER_RUBBER = {"restitution": 0.5, "friction": 0.6}
+
+# Layers.
+LAYER_TABLE = 0
+LAYER_HUD = 5
+LAYER_SCREEN = 8
+
+
+def P(x, y=0.0, z=0.0):
+    """A design point on or above the playfield, in the table object's frame."""
+    return [SX * x, SURFACE + y, z]
+
+
+def V(x, y=0.0, z=0.0):
+    """A design direction or offset (no surface offset)."""
+    return [SX * x, y, z]
+
+
+def yaw_x(dx, dz):
+    """Rotation about y turning local +x onto the design direction (dx, dz)."""
+    return heading_x(SX * dx, dz)
+
+
+def yaw_z(dx, dz):
+    """Rotation about y turning local +z onto the design direction (dx, dz)."""
+    return heading_z(SX * dx, dz)
+
+
+def outline(points):
+    """A design outline in the table frame, wound for extrusion."""
+    return counter_clockwise([[SX * x, z] for x, z in points])
+
+
+def look_rotation(position, target):
+    """Euler degrees (z-x-y order) of an object at position whose local +z looks at target."""
+    dx, dy, dz = (target[i] - position[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [pitch, yaw, 0.0]
+
+
+def box(size):
+    return {"shape": "box", "size": list(size)}
+
+
+def cylinder(radius, height, segments=24):
+    return {"shape": "cylinder", "radius": radius, "height": height, "segments": segments}
+
+
+def sphere(radius, segments=24):
+    return {"shape": "sphere", "radius": radius, "segments": segments}
+
+
+def extrusion(points, height):
+    """An outline in the object's x-z plane, extruded from y = 0 up to height."""
+    return {"shape": "extrusion", "outline": points, "height": height}
+
+
+def lathe(profile, segments=24):
+    """A profile of (radius, y) pairs turned about the object's y axis."""
+    return {"shape": "lathe", "profile": profile, "segments": segments}
+
+
+def sweep(profile, path, segments=48):
+    """A 2D profile (across, up) swept along a spline through path points."""
+    return {"shape": "sweep", "profile": profile, "path": path, "segments": segments}
+
+
+def visual(node, mesh, material):
+    node.comp("MeshRenderer", mesh=mesh, material=material)
+    return node
+
+
+def solid(node, mesh, material, surface, collider=None):
+    """A visible, static, solid part: its mesh, and a collider of the same shape unless given."""
+    visual(node, mesh, material)
+    node.comp("Collider", shape=collider or mesh, **surface)
+    return node
+
+
+def sensor(parent, name, position, size, sensor_id, rotation=(0.0, 0.0, 0.0)):
+    node = parent.child(name, position, rotation)
+    node.comp("Collider", shape=box(size), sensor=True)
+    node.comp("TableSensor", id=sensor_id)
+    return node
+
+
+def speaker(parent, name, clips, position=(0.0, 0.0, 0.0)):
+    """An audio source child named after its field; its clip follows the audio manifest."""
+    node = parent.child(name, position)
+    clip, loop = clips(name)
+    node.comp("AudioSource", clip=clip, loop=loop, group="music" if "Music" in name else "sfx",
+              playOnAwake=False)
+    return node
+
+
+def empty(parent, name, position=(0.0, 0.0, 0.0), rotation=(0.0, 0.0, 0.0)):
+    return parent.child(name, position, rotation)
+
+
+__all__ = ["Node"]

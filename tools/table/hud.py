@@ -1,0 +1,142 @@
+"""The HUD layer (menu widgets, back buttons, logos, ball icons, text boxes, input box), the score
+display, the text renderer and the screen camera. Widgets stand in front of the HUD camera on the
+"hud" layer; their animators and captions come with the widgets themselves."""
+
+from design import LAYER_HUD, LAYER_SCREEN, box, speaker, visual
+from scene_model import Node
+
+BUTTON, NON_CLICKABLE, LABEL = 0, 1, 2
+FREE_TEXT = 0
+
+# object name -> (MenuButton.ID, MenuButton.TYPE, MenuButton.TEXT)
+MENU_BUTTONS = {
+    "menuButtonPlay": (1, BUTTON, 1), "menuButtonSettings": (2, BUTTON, 2), "menuButtonResume": (3, BUTTON, 3),
+    "menuButtonTutorial": (4, BUTTON, 4), "menuButtonHighscores": (5, BUTTON, 5),
+    "menuButtonHighscoresRetry": (6, BUTTON, 20), "menuButtonHighscoresRefresh": (7, BUTTON, 21),
+    "menuButtonHighscoresOk": (8, BUTTON, 22), "menuButtonPrivacyPolicyAgree": (26, BUTTON, 8),
+    "menuButtonPrivacyPolicyDisagree": (27, BUTTON, 9), "menuButtonAbout": (9, BUTTON, 6),
+    "menuButtonQuitAppYes": (12, BUTTON, 8), "menuButtonQuitAppNo": (13, BUTTON, 9),
+    "menuButtonDeleteSavedGameYes": (10, BUTTON, 8), "menuButtonDeleteSavedGameNo": (11, BUTTON, 9),
+    "menuButtonContinueGame": (14, BUTTON, 3), "menuButtonExitGame": (15, BUTTON, 7),
+    "menuButtonLanguage": (16, BUTTON, 10), "menuButtonGraphics": (19, BUTTON, 11),
+    "menuButtonSound": (20, BUTTON, 12), "menuButtonPrivacyPolicy": (28, BUTTON, 27),
+    "menuButtonPrivacyPolicyYes": (29, BUTTON, 28), "menuButtonPrivacyPolicyNo": (30, BUTTON, 29),
+    "menuButtonLangEN": (17, BUTTON, 13), "menuButtonLangPL": (18, BUTTON, 14),
+    "menuLabelMusicVolume": (0, LABEL, 15), "menuLabelSFXVolume": (0, LABEL, 16),
+    "menuButtonMusicVolume": (0, NON_CLICKABLE, FREE_TEXT), "menuButtonSFXVolume": (0, NON_CLICKABLE, FREE_TEXT),
+    "menuLabelGraphicsQuality": (0, LABEL, 17), "menuButtonGraphicsQuality": (0, NON_CLICKABLE, FREE_TEXT),
+    "menuLabelGraphicsResolution": (0, LABEL, 18),
+    "menuButtonGraphicsResolution": (0, NON_CLICKABLE, FREE_TEXT),
+    "menuLabelGraphicsFPS": (0, LABEL, FREE_TEXT), "menuLabelGraphicsFrameRate": (0, LABEL, 19),
+    "menuButtonGraphicsFrameRate": (0, NON_CLICKABLE, FREE_TEXT),
+}
+# Value fields carry a plus and a minus round button: (RoundButton.ID up, down).
+ROUND_BUTTONS = {"menuButtonMusicVolume": (1, 2), "menuButtonSFXVolume": (3, 4),
+                 "menuButtonGraphicsQuality": (5, 6), "menuButtonGraphicsResolution": (7, 8),
+                 "menuButtonGraphicsFrameRate": (9, 10)}
+BACK_BUTTONS = {"backButtonQuitApp": 1, "backButtonCloseAbout": 2, "backButtonCloseTutorial": 3,
+                "backButtonCloseSettings": 5, "backButtonCloseLangSettings": 6,
+                "backButtonCloseSoundSettings": 7, "backButtonCloseGraphicsSettings": 8,
+                "backButtonClosePrivacyPolicy": 12, "backButtonCloseHighscores": 9, "backButtonPauseGame": 4}
+HUD_SOUNDS = ["engineSpeaker", "buttonPressedSpeaker", "menuMusicSpeaker", "buttonBackSpeaker",
+              "crowdDisappointedSpeaker", "crowdHappySpeaker", "soundVolumeSpeaker"]
+HUD_DEPTH = 5.0
+
+
+def widget(parent, name, position, size, kind, material, **fields):
+    node = parent.child(name, position, layer=LAYER_HUD)
+    visual(node, box(size), material)
+    node.comp("Collider", shape=box(size), sensor=True)
+    node.comp(kind, **fields)
+    return node
+
+
+def text_panel(parent, name, position, size, kind, material, m):
+    """A panel that paints text with its own off-screen camera: children "camera" and "text"."""
+    node = widget(parent, name, position, size, kind, material)
+    cam = node.child("camera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
+    cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, enabled=False, cullingMask=["hud"])
+    node.child("text", [0.0, 0.0, 0.0], layer=LAYER_HUD)
+    _ = m
+    return node
+
+
+def build_hud(m, clips):
+    hud = Node("HUD", layer=LAYER_HUD)
+    hud.comp("Hud")
+    hud.comp("LocalizedText")
+    cam = hud.child("hudCamera", [0.0, 0.0, 0.0], layer=LAYER_HUD)
+    cam.comp("Camera", fieldOfView=40.0, near=0.1, far=20.0, depth=2, clearFlags="depth", cullingMask=["hud"])
+    title = widget(hud, "menuTitle", [0.0, 1.3, HUD_DEPTH], [2.4, 0.35, 0.02], "MenuTitle", m["hudTitle"])
+    title.comp("LocalizedText")
+    widget(hud, "korvaneLogoAnchor", [0.0, 1.0, HUD_DEPTH], [2.6, 0.7, 0.02], "MenuLogo", m["hudLogo"])
+    widget(hud, "pinballLogoAnchor", [0.0, 0.45, HUD_DEPTH], [1.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
+    company = hud.child("companyLogoAnchor", [-1.4, -1.4, HUD_DEPTH], layer=LAYER_HUD)
+    widget(company, "companyLogo", [0.0, 0.0, 0.0], [0.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
+    for i, (name, (bid, btype, text)) in enumerate(MENU_BUTTONS.items()):
+        y = 0.6 - 0.32 * (i % 6)
+        button = widget(hud, name, [0.0, y, HUD_DEPTH], [1.8, 0.26, 0.02], "MenuButton", m["hudButton"],
+                        id=bid, type=btype, text=text)
+        button.comp("LocalizedText")
+        if name in ROUND_BUTTONS:
+            up, down = ROUND_BUTTONS[name]
+            for anchor, rid, x in (("buttonPlusAnchor", up, 1.1), ("buttonMinusAnchor", down, -1.1)):
+                a = button.child(anchor, [x, 0.0, 0.0], layer=LAYER_HUD)
+                widget(a, anchor.replace("Anchor", ""), [0.0, 0.0, 0.0], [0.26, 0.26, 0.02], "RoundButton",
+                       m["hudButton"], id=rid)
+    back = hud.child("backButtonAnchor", [1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
+    for name, bid in BACK_BUTTONS.items():
+        widget(back, name, [0.0, 0.0, 0.0], [0.3, 0.3, 0.02], "BackButton", m["hudButton"], id=bid,
+               pressOnFocusLost=(name == "backButtonPauseGame"))
+    text_panel(hud, "bigTextBox", [0.0, 0.0, HUD_DEPTH], [2.6, 2.2, 0.02], "TextBox", m["hudPanel"], m)
+    text_panel(hud, "smallTextBox", [0.0, -1.1, HUD_DEPTH], [2.6, 0.6, 0.02], "TextBox", m["hudPanel"], m)
+    icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
+    for i in range(4):
+        a = icons.child("ballIcon%dAnchor" % i, [0.25 * i, 0.0, 0.0], layer=LAYER_HUD)
+        widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [0.2, 0.2, 0.02], "BallIcon", m["ball"])
+    canvas = hud.child("Canvas", layer=LAYER_HUD)
+    box_node = canvas.child("InputBox", [0.0, 0.0, HUD_DEPTH - 0.5], layer=LAYER_HUD)
+    box_node.comp("InputBox")
+    for child in ("InputField", "Title", "Message", "Error"):
+        box_node.child(child, layer=LAYER_HUD)
+    for name in HUD_SOUNDS:
+        speaker(hud, name, clips)
+    return hud
+
+
+def build_display(m):
+    """The backbox score panel: a HUD widget found from the root as "/display"."""
+    display = Node("display", [0.0, 1.75, HUD_DEPTH], layer=LAYER_HUD)
+    visual(display, box([2.8, 0.7, 0.02]), m["hudDisplay"])
+    display.comp("Collider", shape=box([2.8, 0.7, 0.02]), sensor=True)
+    display.comp("Display")
+    counter = display.child("scoreCounter", [0.0, 0.0, -0.01], layer=LAYER_HUD)
+    visual(counter, box([2.6, 0.5, 0.005]), m["hudDisplay"])
+    counter.comp("ScoreCounter")
+    text = display.child("displayText", [0.0, 0.0, -0.02], layer=LAYER_HUD)
+    visual(text, box([2.6, 0.5, 0.005]), m["hudDisplay"])
+    text.comp("DisplayText")
+    cam = display.child("displayCamera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
+    cam.comp("Camera", orthographic=True, orthographicSize=0.35, enabled=False, cullingMask=["hud"])
+    return display
+
+
+def build_text_renderer():
+    renderer = Node("TextRenderer", [0.0, -40.0, 0.0], layer=LAYER_HUD)
+    renderer.comp("TextRenderer")
+    cam = renderer.child("camera", [0.0, 0.0, -2.0], layer=LAYER_HUD)
+    cam.comp("Camera", orthographic=True, orthographicSize=0.5, enabled=False, cullingMask=["hud"])
+    for name in ("text", "textOutlineTL", "textOutlineTM", "textOutlineTR", "textOutlineCL", "textOutlineCR",
+                 "textOutlineBL", "textOutlineBM", "textOutlineBR"):
+        renderer.child(name, layer=LAYER_HUD)
+    return renderer
+
+
+def build_screen_camera(m):
+    screen_camera = Node("Screen Camera", [0.0, 100.0, 0.0], layer=LAYER_SCREEN)
+    screen_camera.comp("Camera", orthographic=True, orthographicSize=1.0, near=0.1, far=10.0, depth=1,
+                       cullingMask=["screen"])
+    screen_camera.comp("ScreenCamera")
+    quad = screen_camera.child("screen", [0.0, 0.0, 1.0], layer=LAYER_SCREEN)
+    visual(quad, {"shape": "quad", "size": [2.0, 2.0]}, m["screen"])
+    return screen_camera

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/table.json, the table scene, from the layout modules beside this file.
+
+Usage: python3 tools/table/make_table.py [output]   (default: assets/scenes/table.json of the repo)
+The output depends only on these sources and assets/audio/manifest.json, so it is reproducible."""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import design  # noqa: E402
+import elements  # noqa: E402
+import hud  # noqa: E402
+import playfield  # noqa: E402
+import ramps  # noqa: E402
+import switches  # noqa: E402
+import views  # noqa: E402
+from scene_model import Node, Scene  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def materials(scene):
+    """Asphalt greys, racing reds and yellows, chrome."""
+    s = scene.material
+    names = {
+        "playfield": s("playfield", [0.2, 0.2, 0.22], smoothness=0.2),
+        "cabinet": s("cabinet", [0.32, 0.03, 0.03], smoothness=0.6),
+        "wallRed": s("wallRed", [0.78, 0.06, 0.05], smoothness=0.5),
+        "chrome": s("chrome", [0.86, 0.87, 0.9], metallic=1.0, smoothness=0.9),
+        "rubberBlack": s("rubberBlack", [0.04, 0.04, 0.04], smoothness=0.1),
+        "rubberWhite": s("rubberWhite", [0.92, 0.92, 0.9], smoothness=0.2),
+        "plasticRed": s("plasticRed", [0.85, 0.1, 0.08], smoothness=0.7),
+        "plasticYellow": s("plasticYellow", [0.98, 0.78, 0.08], smoothness=0.7),
+        "rampRed": s("rampRed", [0.9, 0.15, 0.1, 0.8], smoothness=0.8),
+        "rampYellow": s("rampYellow", [1.0, 0.8, 0.1, 0.8], smoothness=0.8),
+        "flipper": s("flipper", [0.95, 0.95, 0.95], smoothness=0.5),
+        "ball": s("ball", [1.0, 1.0, 1.0], metallic=1.0, smoothness=0.95),
+        "plungerTip": s("plungerTip", [0.1, 0.1, 0.1]),
+        "mushroomBody": s("mushroomBody", [0.85, 0.08, 0.06], smoothness=0.7),
+        "mushroomHat": s("mushroomHat", [1.0, 0.82, 0.1], smoothness=0.7),
+        "targetBlue": s("targetBlue", [0.1, 0.3, 0.95], smoothness=0.6),
+        "targetYellow": s("targetYellow", [1.0, 0.85, 0.1], smoothness=0.6),
+        "lampRed": s("lampRed", [0.8, 0.05, 0.05, 0.9]),
+        "lampYellow": s("lampYellow", [0.95, 0.8, 0.05, 0.9]),
+        "lampOrange": s("lampOrange", [0.95, 0.45, 0.05, 0.9]),
+        "lampGreen": s("lampGreen", [0.1, 0.8, 0.2, 0.9]),
+        "lampBlue": s("lampBlue", [0.1, 0.35, 0.95, 0.9]),
+        "lampWhite": s("lampWhite", [0.9, 0.9, 0.9, 0.9]),
+        "plate": s("plate", [0.15, 0.4, 0.8], metallic=0.6, smoothness=0.8),
+        "gaugeFace": s("gaugeFace", [0.05, 0.05, 0.06], smoothness=0.8),
+        "stripeWhite": s("stripeWhite", [0.92, 0.92, 0.92], smoothness=0.2),
+        "stripeYellow": s("stripeYellow", [0.98, 0.78, 0.08], smoothness=0.2),
+        "cardWhite": s("cardWhite", [0.95, 0.93, 0.88]),
+        "backglass": s("backglass", [0.05, 0.05, 0.08], emission=[0.05, 0.02, 0.02], smoothness=0.9),
+        "carRed": s("carRed", [0.85, 0.05, 0.04], metallic=0.5, smoothness=0.9),
+        "carGlass": s("carGlass", [0.08, 0.1, 0.14], smoothness=0.95),
+        "tyre": s("tyre", [0.05, 0.05, 0.05], smoothness=0.15),
+        "hudTitle": s("hudTitle", [1.0, 1.0, 1.0, 1.0]),
+        "hudLogo": s("hudLogo", [1.0, 1.0, 1.0, 1.0]),
+        "hudButton": s("hudButton", [0.0, 0.0, 0.0, 0.5]),
+        "hudPanel": s("hudPanel", [0.0, 0.0, 0.0, 0.6]),
+        "hudDisplay": s("hudDisplay", [0.02, 0.02, 0.02, 1.0]),
+        "screen": s("screen", [1.0, 1.0, 1.0], unlit=True),
+    }
+    return names
+
+
+def clip_lookup():
+    """Clip path and loop flag of an audio source, from the audio manifest when it names the source."""
+    manifest = {}
+    path = os.path.join(REPO, "assets", "audio", "manifest.json")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            manifest = json.load(f)
+
+    def clip(name):
+        entry = manifest.get(name)
+        if entry:
+            return "audio/" + entry["file"], bool(entry.get("loop", False))
+        music = "Music" in name
+        return "audio/%s.%s" % (name, "ogg" if music else "wav"), music or name == "engineSpeaker"
+
+    return clip
+
+
+def build():
+    scene = Scene("table")
+    m = materials(scene)
+    clips = clip_lookup()
+    tilt = math.radians(design.TILT_DEGREES)
+    scene.settings = {
+        "ambientLight": [0.32, 0.32, 0.36, 1.0],
+        "gravity": [0.0, -design.GRAVITY * math.cos(tilt), -design.GRAVITY * math.sin(tilt)],
+        "layers": {"default": design.LAYER_TABLE, "hud": design.LAYER_HUD, "screen": design.LAYER_SCREEN},
+    }
+    table = scene.add(Node("table"))
+    design.solid(table, design.box([2 * design.HALF_WIDTH, design.PLAYFIELD_THICKNESS, 2 * design.HALF_LENGTH]),
+                 m["playfield"], design.WOOD)
+    table.comp("Game")
+    table.comp("LocalizedText")
+    playfield.build_fixed_parts(table, m)
+    ramps.build_ramps(table, m)
+    elements.build_ball(table, m, clips)
+    elements.build_flippers(table, m, clips)
+    elements.build_plunger(table, m, clips)
+    elements.build_kickers(table, m, clips)
+    elements.build_mushrooms(table, m, clips)
+    switches.build_lamps(table, m, clips)
+    switches.build_targets(table, m, clips)
+    switches.build_plates(table, m, clips)
+    switches.build_gearbox(table, m, clips)
+    switches.build_gauges(table, m, clips)
+    switches.build_sensors(table)
+    views.build_main_camera(table)
+    views.build_anchors(table)
+    views.build_table_sounds(table, clips)
+    views.build_table_lights(table)
+    sun = Node("Directional Light", [2.0, 8.0, -6.0], [50.0, -20.0, 0.0])
+    sun.comp("Light", kind="directional", color=[1.0, 1.0, 1.0], intensity=1.0)
+    scene.add(sun)
+    scene.add(hud.build_screen_camera(m))
+    scene.add(hud.build_hud(m, clips))
+    scene.add(hud.build_display(m))
+    scene.add(hud.build_text_renderer())
+    return scene
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "assets", "scenes", "table.json")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(build().dumps())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,81 @@
+"""Cameras, camera anchors, the table's sound sources and the lights."""
+
+from design import CENTRE_X, P, look_rotation, speaker
+from playfield import DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
+from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
+
+# Anchor name -> (camera position, point looked at), design coordinates (x, height, z).
+ANCHORS = {
+    "pusherCamera": ((1.9, 1.7, -6.4), (SHOOTER_X, 0.0, -3.0)),
+    "parkingCamera": ((1.4, 1.9, -2.8), (2.45, 0.45, -0.9)),
+    "ballLostCamera": ((CENTRE_X, 2.3, -7.2), (CENTRE_X, 0.0, -4.9)),
+    "deadEndCamera": ((0.025, 1.7, -0.7), (0.025, 0.0, 1.9)),
+    "driftLightsCamera": ((-1.0, 2.1, 2.2), (-1.0, 0.0, 4.4)),
+    "driftUTurnCamera": ((-1.4, 1.9, -1.0), (ORBIT_LEFT_X, 0.0, 1.0)),
+    "extraBall0Camera0": ((-0.5, 1.5, -2.1), (EXTRA_BALL_TARGET[0], 0.1, EXTRA_BALL_TARGET[1])),
+    "extraBall0Camera1": ((-0.7, 1.7, -2.5), (-1.75, 0.0, -0.2)),
+    "extraBall1Camera": ((0.025, 1.9, -0.3), (0.025, 0.0, 1.8)),
+    "extraBallCamera": ((CENTRE_X, 1.7, -6.2), (CENTRE_X, 0.0, -3.85)),
+    "gear1Camera": ((-1.2, 1.9, -1.6), (-1.6, 0.0, 0.7)),
+    "gear2Camera": ((0.2, 1.9, -1.3), (0.5, 0.0, 1.0)),
+    "gear3Camera": ((-1.6, 1.9, -1.8), (ORBIT_LEFT_X, 0.0, 0.3)),
+    "gear4Camera": ((-0.3, 1.9, -1.0), (-0.5, 0.0, 1.3)),
+    "gear5Camera": ((-1.3, 1.9, -2.0), (ORBIT_LEFT_X, 0.0, 0.1)),
+    "gearboxCamera": ((CENTRE_X, 1.6, -3.6), (CENTRE_X, 0.0, -1.75)),
+    "hand1Camera": ((CENTRE_X - 0.9, 1.8, -6.6), (CENTRE_X - 0.7, 0.0, -4.2)),
+    "hand2Camera": ((CENTRE_X + 0.9, 1.8, -6.6), (CENTRE_X + 0.7, 0.0, -4.2)),
+    "hand4Camera": ((-1.3, 1.8, -1.9), (-1.8, 0.0, 0.3)),
+    "hand5Camera": ((1.1, 1.8, 0.2), (1.65, 0.0, 2.45)),
+    "nitrosCamera": ((0.3, 1.8, -2.0), ((NITROS_FROM[0] + NITROS_TO[0]) / 2, 0.1,
+                                         (NITROS_FROM[1] + NITROS_TO[1]) / 2)),
+    "rpmLightsCamera": ((0.95, 2.1, 2.2), (RPM_LANES[1], 0.0, 4.4)),
+    "scoreMultiplierCamera": ((CENTRE_X, 1.6, -4.6), (CENTRE_X, 0.0, -2.75)),
+    "scoreMultiplierLeftCamera": ((CENTRE_X - 0.9, 1.6, -4.5), (CENTRE_X - 0.4, 0.0, -2.75)),
+    "scoreMultiplierRightCamera": ((CENTRE_X + 0.9, 1.6, -4.5), (CENTRE_X + 0.4, 0.0, -2.75)),
+    "speedometerCamera": ((-1.25, 1.5, -3.2), (-1.25, 0.0, -1.6)),
+    "tachometerCamera": ((0.72, 1.5, -3.2), (0.72, 0.0, -1.6)),
+    "uTurnCamera": ((-0.25, 2.4, 2.6), (-0.25, 0.0, 5.1)),
+    "wrongWayCamera": ((1.2, 2.0, 1.4), (ORBIT_RIGHT_X, 0.0, 3.6)),
+}
+
+TABLE_SOUNDS = ["gameMusicSpeaker", "garageMusicSpeaker", "extraModeMusicSpeaker", "bonusMusicSpeaker",
+                "bonusBumpsSpeaker", "bonusDistanceSpeaker", "bonusRampsSpeaker", "bonusSpeaker",
+                "countdownOneSpeaker", "countdownThreeSpeaker", "countdownTwoSpeaker", "crashSpeaker",
+                "getReadySpeaker", "goSpeaker", "ignitionSpeaker", "noBonusSpeaker", "phewSpeaker",
+                "skidSpeaker", "gameOverSpeaker"]
+
+_ = DRIFT_LANES
+
+
+def build_anchors(table):
+    for name, (position, target) in ANCHORS.items():
+        pos, aim = P(*position), P(*target)
+        table.child(name, pos, look_rotation(pos, aim))
+
+
+def build_main_camera(table):
+    pos, aim = P(CENTRE_X, 3.9, -8.4), P(CENTRE_X, 0.0, -0.5)
+    cam = table.child("Main Camera", pos, look_rotation(pos, aim))
+    cam.comp("Camera", fieldOfView=50.0, near=0.05, far=60.0, clearColor=[0.02, 0.02, 0.03, 1.0],
+             cullingMask=["default"])
+    cam.comp("MainCamera")
+    return cam
+
+
+def build_table_sounds(table, clips):
+    sounds = table.child("sounds2D")
+    for name in TABLE_SOUNDS:
+        speaker(sounds, name, clips)
+
+
+def build_table_lights(table):
+    for i, (x, y, z, color) in enumerate(((-1.4, 2.6, -2.5, [1.0, 0.9, 0.8]), (1.2, 2.6, -2.5, [1.0, 0.9, 0.8]),
+                                          (-0.3, 2.8, 2.5, [1.0, 0.85, 0.7]), (-0.3, 2.4, 6.2, [1.0, 0.3, 0.2]))):
+        light = table.child("tableLight%d" % i, P(x, y, z))
+        light.comp("Light", kind="point", color=color, intensity=1.0, range=6.0)
+
+
+def build_sun(scene_roots):
+    sun = scene_roots.child("Directional Light", [2.0, 8.0, -6.0], [50.0, -20.0, 0.0])
+    sun.comp("Light", kind="directional", color=[1.0, 1.0, 1.0], intensity=1.0)
+    return sun
