@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
@@ -63,6 +64,27 @@ TEST(AudioScene, SourcesReadTheirFieldsAndClipsFromAssets) {
     AudioClip::ClearCache();
     AssetDirectory::Set(previous);
     std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioScene, EveryShippedClipDecodes) {
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/assets/audio/manifest.json");
+    if (!in) {
+        GTEST_SKIP() << "no audio manifest";
+    }
+    nlohmann::json manifest = nlohmann::json::parse(in);
+    ASSERT_FALSE(manifest.empty());
+    for (const auto& [name, entry] : manifest.items()) {
+        auto clip = engine::AudioClip::Load(std::string(KORVANE_SOURCE_DIR) + "/assets/audio/" +
+                                            entry["file"].get<std::string>());
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 0.01f) << name;
+        EXPECT_GE(clip->SampleRate(), 8000) << name;
+    }
+    engine::AudioClip::ClearCache();
 }
 
 }  // namespace
