@@ -60,6 +60,11 @@ void TextBox::SetText(std::uint8_t id, const std::vector<std::string>& data) {
     text = localizedText != nullptr ? Compose(id, data, *localizedText) : std::string();
 }
 
+void TextBox::GoIn(std::uint8_t id, const std::vector<std::string>& data) {
+    SetText(id, data);
+    GoIn();
+}
+
 std::string TextBox::Compose(std::uint8_t id, const std::vector<std::string>& data, LocalizedText& texts) {
     auto dontWorry = [&texts] { return "\n\n" + texts.Get("DONT_WORRY_ABOUT_SCORE"); };
     if (id >= TUTORIAL_0 && id <= TUTORIAL_37) {

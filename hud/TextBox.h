@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "hud/HudComponent.h"
+
 class LocalizedText;
 
-class TextBox {
+class TextBox : public HudComponent {
 public:
     static constexpr std::uint8_t TEXT_EMPTY = 0;
     static constexpr std::uint8_t TEXT_ABOUT = 1;
@@ -39,6 +41,9 @@ public:
 
     /// Composes the text of id with data and keeps both; ids without a text give "".
     void SetText(std::uint8_t id, const std::vector<std::string>& data = {});
+    /// SetText(id, data), then brings the panel in.
+    void GoIn(std::uint8_t id, const std::vector<std::string>& data = {});
+    using HudComponent::GoIn;
     /// The id last set (0 at start).
     std::uint8_t GetText() const { return textID; }
     /// The composed string last set.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "hud/ScoreCounter.h"
 #include "hud/TextBox.h"
 #include "persistence/SafeFile.h"
 #include "persistence/ValueReader.h"
@@ -102,13 +103,13 @@ void Highscores::SetBigText(std::uint8_t id, const std::vector<std::string>& dat
 void Highscores::ShowSubmitScoreText() {
     if (localRecords.size() == 1) {
         SetBigText(TextBox::TEXT_SUBMITTING_SINGLE_SCORE,
-                   {PlainNick(localRecords[0].nick), NumberWithSpaces(localRecords[0].score)});
+                   {PlainNick(localRecords[0].nick), ScoreCounter::NumberWithSpaces(localRecords[0].score)});
         return;
     }
     std::vector<std::string> data;
     for (const Score& entry : localRecords) {
         data.push_back(PlainNick(entry.nick));
-        data.push_back(NumberWithSpaces(entry.score));
+        data.push_back(ScoreCounter::NumberWithSpaces(entry.score));
     }
     SetBigText(TextBox::TEXT_SUBMITTING_MULTI_SCORE, data);
 }
@@ -126,7 +127,8 @@ void Highscores::ShowHighscoresText() {
     for (std::size_t i = 0; i < worldRecords.size(); ++i) {
         data.push_back("<color=\"#a6a6ff\">" + std::to_string(i + 1) + "</color>");
         data.push_back(PlainNick(worldRecords[i].nick));
-        data.push_back("<color=\"yellow\">" + NumberWithSpaces(worldRecords[i].score) + "</color>");
+        data.push_back("<color=\"yellow\">" + ScoreCounter::NumberWithSpaces(worldRecords[i].score) +
+                       "</color>");
     }
     SetBigText(TextBox::TEXT_HIGHSCORES, data);
 }
@@ -137,10 +139,11 @@ void Highscores::ShowResults() {
         int position = GetWorldPosition(entry.nick, entry.score);
         if (position > 0) {
             SetBigText(TextBox::TEXT_CONGRATULATIONS_SCORE_ACCEPTED,
-                       {PlainNick(entry.nick), NumberWithSpaces(entry.score), std::to_string(position)});
+                       {PlainNick(entry.nick), ScoreCounter::NumberWithSpaces(entry.score),
+                        std::to_string(position)});
         } else {
             SetBigText(TextBox::TEXT_REGRETS_SCORE_REJECTED,
-                       {PlainNick(entry.nick), NumberWithSpaces(entry.score)});
+                       {PlainNick(entry.nick), ScoreCounter::NumberWithSpaces(entry.score)});
         }
     } else if (localRecords.size() > 1) {
         std::vector<std::string> data;
@@ -220,17 +223,4 @@ bool Highscores::Load() {
     }
     engine::Log::Info("highscores loaded from " + path);
     return true;
-}
-
-std::string Highscores::NumberWithSpaces(std::int64_t value) {
-    std::string digits = std::to_string(value);
-    std::size_t start = digits[0] == '-' ? 1 : 0;
-    std::string out = digits.substr(0, start);
-    for (std::size_t i = start; i < digits.size(); ++i) {
-        if (i > start && (digits.size() - i) % 3 == 0) {
-            out += ' ';
-        }
-        out += digits[i];
-    }
-    return out;
 }

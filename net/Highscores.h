@@ -77,9 +77,6 @@ public:
     std::function<void()> playCrowdHappy;
     std::function<void()> playCrowdDisappointed;
 
-    /// Digits in groups of three separated by one space ("1 234 567").
-    static std::string NumberWithSpaces(std::int64_t value);
-
 private:
     int GetWorldPosition(const std::string& n, std::int64_t s) const;
     void SetBigText(std::uint8_t id, const std::vector<std::string>& data);

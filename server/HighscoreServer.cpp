@@ -17,8 +17,7 @@ std::vector<std::uint8_t> Code(std::int16_t code) {
 }  // namespace
 
 HighscoreServer::HighscoreServer(asio::io_context& io, ServerSettings settings, ScoreStore& store)
-    : io(io),
-      acceptor(io),
+    : acceptor(io),
       acceptRetry(io),
       settings(std::move(settings)),
       store(store),

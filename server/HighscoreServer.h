@@ -44,7 +44,6 @@ public:
 private:
     void Accept();
 
-    asio::io_context& io;
     asio::ip::tcp::acceptor acceptor;
     asio::steady_timer acceptRetry;
     ServerSettings settings;

@@ -251,14 +251,3 @@ TEST_F(HighscoresTest, ResultsShowWhereEachScorePlacedAndEmptyTheQueue) {
         EXPECT_EQ(FileBytes(), (Bytes{0, 0})) << c.name;
     }
 }
-
-TEST(HighscoresNumbers, GroupsDigitsInThrees) {
-    struct Case {
-        std::int64_t value;
-        const char* text;
-    };
-    for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1 000"}, Case{1234567, "1 234 567"},
-                          Case{-1234, "-1 234"}, Case{9223372036854775807LL, "9 223 372 036 854 775 807"}}) {
-        EXPECT_EQ(Highscores::NumberWithSpaces(c.value), c.text);
-    }
-}

@@ -69,58 +69,103 @@ def look_rotation(position, target):
     return [pitch, yaw, 0.0]
 
 
-def box(size):
-    return {"shape": "box", "size": list(size)}
+def placed(shape, position=None, rotation=None):
+    if position is not None:
+        shape["position"] = list(position)
+    if rotation is not None:
+        shape["rotation"] = list(rotation)
+    return shape
 
 
-def cylinder(radius, height, segments=24):
-    return {"shape": "cylinder", "radius": radius, "height": height, "segments": segments}
+def box(size, position=None):
+    return placed({"kind": "box", "size": list(size)}, position)
+
+
+def cylinder(radius, height, segments=24, position=None):
+    return placed({"kind": "cylinder", "radius": radius, "height": height, "segments": segments}, position)
 
 
 def sphere(radius, segments=24):
-    return {"shape": "sphere", "radius": radius, "segments": segments}
+    return {"kind": "sphere", "radius": radius, "segments": segments, "rings": segments // 2}
 
 
-def extrusion(points, height):
+def extrusion(points, height, position=None):
     """An outline in the object's x-z plane, extruded from y = 0 up to height."""
-    return {"shape": "extrusion", "outline": points, "height": height}
+    return placed({"kind": "extrude", "outline": points, "height": height}, position)
 
 
-def lathe(profile, segments=24):
-    """A profile of (radius, y) pairs turned about the object's y axis."""
-    return {"shape": "lathe", "profile": profile, "segments": segments}
+def lathe(profile, segments=24, smooth=True):
+    """A profile of (radius, y) pairs, bottom to top, turned about the object's y axis."""
+    return {"kind": "lathe", "profile": profile, "segments": segments, "smooth": smooth}
 
 
-def sweep(profile, path, segments=48):
-    """A 2D profile (across, up) swept along a spline through path points."""
-    return {"shape": "sweep", "profile": profile, "path": path, "segments": segments}
+def sweep(profile, path, samples=8):
+    """A closed 2D profile (across, up) swept along a spline through path points."""
+    return {"kind": "sweep", "profile": profile, "path": path, "samplesPerSpan": samples, "closed": True}
+
+
+def quad(width, height):
+    """Four vertices, one per quadrant around the origin, facing -z (towards a camera behind it)."""
+    w, h = width / 2.0, height / 2.0
+    return {"kind": "mesh", "positions": [[-w, -h, 0.0], [w, -h, 0.0], [w, h, 0.0], [-w, h, 0.0]],
+            "normals": [[0.0, 0.0, -1.0]] * 4, "uvs": [[0.0, 0.0], [1.0, 0.0], [1.0, 1.0], [0.0, 1.0]],
+            "subMeshes": [[0, 2, 1, 0, 3, 2]]}
 
 
 def visual(node, mesh, material):
-    node.comp("MeshRenderer", mesh=mesh, material=material)
+    node.comp("MeshFilter", shape=mesh)
+    node.comp("MeshRenderer", materials=[material])
     return node
 
 
-def solid(node, mesh, material, surface, collider=None):
-    """A visible, static, solid part: its mesh, and a collider of the same shape unless given."""
+def collider_for(shape, surface, hull=False):
+    """The collider component matching a procedural shape: primitives where they fit, else a hull
+    (for moving bodies) or the triangle mesh itself (static geometry)."""
+    kind = shape["kind"]
+    centre = {"center": shape["position"]} if "position" in shape else {}
+    if kind == "box":
+        return "BoxCollider", dict(size=shape["size"], **centre, **surface)
+    if kind == "sphere":
+        return "SphereCollider", dict(radius=shape["radius"], **centre, **surface)
+    if kind == "cylinder":
+        return "CylinderCollider", dict(radius=shape["radius"], height=shape["height"], **centre, **surface)
+    return ("ConvexHullCollider" if hull else "MeshCollider"), dict(surface)
+
+
+def solid(node, mesh, material, surface, collider=None, hull=False):
+    """A visible solid part: its mesh, and a collider of the same shape unless one is given."""
     visual(node, mesh, material)
-    node.comp("Collider", shape=collider or mesh, **surface)
+    kind, fields = collider_for(collider or mesh, surface, hull)
+    node.comp(kind, **fields)
     return node
 
 
 def sensor(parent, name, position, size, sensor_id, rotation=(0.0, 0.0, 0.0)):
     node = parent.child(name, position, rotation)
-    node.comp("Collider", shape=box(size), sensor=True)
+    node.comp("BoxCollider", size=list(size), isSensor=True)
     node.comp("TableSensor", id=sensor_id)
     return node
 
 
-def speaker(parent, name, clips, position=(0.0, 0.0, 0.0)):
+def speaker(parent, name, clips, owner=None):
     """An audio source child named after its field; its clip follows the audio manifest."""
+    node = parent.child(name)
+    clip, loop, group = clips(name, owner)
+    node.comp("AudioSource", clip=clip, loop=loop, group=group, playOnAwake=False)
+    return node
+
+
+def point_light(parent, name, position, color, intensity, light_range, enabled=True):
     node = parent.child(name, position)
-    clip, loop = clips(name)
-    node.comp("AudioSource", clip=clip, loop=loop, group="music" if "Music" in name else "sfx",
-              playOnAwake=False)
+    node.comp("Light", lightType="point", color=list(color), intensity=intensity, range=light_range, enabled=enabled)
+    return node
+
+
+TEXTS = "text/texts.csv"
+
+
+def texts(node):
+    node.comp("LocalizedText", data=TEXTS)
     return node
 
 

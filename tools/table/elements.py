@@ -3,7 +3,7 @@
 import math
 
 from design import (BALL_RADIUS, CENTRE_X, FLIPPER_RUBBER, P, PLASTIC, RUBBER, SX, box, cylinder, extrusion,
-                    lathe, solid, speaker, sphere, visual, yaw_x, yaw_z)
+                    lathe, point_light, solid, speaker, sphere, visual, yaw_x, yaw_z)
 from playfield import BALL_START, SHOOTER_X, SLING_LEFT, SLING_RIGHT
 from scene_model import arc, norm2
 
@@ -63,13 +63,11 @@ def build_flippers(table, m, clips):
                            axis_rotation(side, rest, up, tilt))
         hand = axis.child(name)
         r_pivot = 0.11 if length > 0.8 else 0.09
-        shape = extrusion(flipper_outline(length, r_pivot, 0.05), FLIPPER_HEIGHT)
-        shape["bottom"] = -FLIPPER_HEIGHT / 2
-        solid(hand, shape, m["flipper"], FLIPPER_RUBBER)
-        hand.comp("RigidBody", mass=3.0, localInertia=[0.0, 0.0, 0.0], linearFactor=[0.0, 0.0, 0.0],
-                  useGravity=False, neverSleep=True)
+        shape = extrusion(flipper_outline(length, r_pivot, 0.05), FLIPPER_HEIGHT, [0.0, -FLIPPER_HEIGHT / 2, 0.0])
+        solid(hand, shape, m["flipper"], FLIPPER_RUBBER, hull=True)
+        hand.comp("RigidBody", mass=3.0, zeroLocalInertia=True, linearFactor=[0.0, 0.0, 0.0], useGravity=False,
+                  neverSleep=True)
         hand.comp("Hand", side=side, tilt=tilt, force=FLIPPER_FORCE)
-        visual(hand.child("pivotCap", [0.0, FLIPPER_HEIGHT / 2 + 0.01, 0.0]), cylinder(0.05, 0.02), m["chrome"])
         speaker(hand, "upSpeaker", clips)
         speaker(hand, "downSpeaker", clips)
 
@@ -78,13 +76,13 @@ def build_ball(table, m, clips):
     x, y, z = BALL_START
     ball = table.child("ball", P(x, y, z))
     solid(ball, sphere(BALL_RADIUS), m["ball"], {"restitution": 1.0, "friction": 1.0})
-    ball.comp("RigidBody", mass=1.0, linearDamping=0.02, angularDamping=0.05, neverSleep=True,
-              ccdMotionThreshold=0.5 * BALL_RADIUS, ccdSweptSphereRadius=0.9 * BALL_RADIUS)
+    ball.comp("RigidBody", mass=1.0, drag=0.02, angularDrag=0.05, neverSleep=True, detectsSensors=True,
+              continuousCollision=True, ccdMotionThreshold=0.5 * BALL_RADIUS,
+              ccdSweptSphereRadius=0.9 * BALL_RADIUS)
     ball.comp("Ball")
     for name in ("burnoutSpeaker", "engineSpeaker", "ohYeahSpeaker", "slideSpeaker"):
         speaker(ball, name, clips)
-    light = ball.child("Light")
-    light.comp("Light", kind="point", color=[1.0, 1.0, 1.0], intensity=1.5, range=1.2, enabled=False)
+    point_light(ball, "Light", [0.0, 0.0, 0.0], [1.0, 1.0, 1.0], 1.5, 1.2, enabled=False)
     return ball
 
 
@@ -93,7 +91,7 @@ def build_plunger(table, m, clips):
     pusher = axis.child("pusher")
     solid(pusher, box([0.3, 0.16, 0.24]), m["plungerTip"], {"restitution": 0.3, "friction": 0.2})
     pusher.comp("RigidBody", mass=1000.0, linearFactor=[0.0, 0.0, 1.0], angularFactor=[0.0, 0.0, 0.0],
-                useGravity=False, neverSleep=True, ccdMotionThreshold=0.05, ccdSweptSphereRadius=0.1)
+                useGravity=False, neverSleep=True, continuousCollision=True)
     pusher.comp("Pusher", stretchForce=4.0, pushForce=160.0)
     rod = pusher.child("rod", [0.0, 0.0, -0.45])
     visual(rod, cylinder(0.035, 0.66), m["chrome"])
@@ -126,12 +124,10 @@ def build_mushrooms(table, m, clips):
         node = table.child("mushroom%d" % i, P(x, 0.0, z))
         body = lathe([[0.0, 0.0], [MUSHROOM_RADIUS + 0.03, 0.0], [MUSHROOM_RADIUS + 0.03, 0.05],
                       [MUSHROOM_RADIUS, 0.06], [MUSHROOM_RADIUS, 0.3], [0.0, 0.3]])
-        solid(node, body, m["mushroomBody"], PLASTIC, cylinder(MUSHROOM_RADIUS, 0.3))
-        node.components[-1][1]["shape"]["center"] = [0.0, 0.15, 0.0]
+        solid(node, body, m["mushroomBody"], PLASTIC, cylinder(MUSHROOM_RADIUS, 0.3, position=[0.0, 0.15, 0.0]))
         node.comp("Mushroom", bounceForce=9.0)
         hat = node.child("mushroomHat", [0.0, 0.3, 0.0])
         visual(hat, lathe([[0.0, 0.0], [HAT_RADIUS, 0.0], [HAT_RADIUS, 0.04], [HAT_RADIUS - 0.04, 0.07],
                            [0.0, 0.08]]), m["mushroomHat"])
-        light = node.child("Point Light", [0.0, 0.45, 0.0])
-        light.comp("Light", kind="point", color=[1.0, 0.6, 0.1], intensity=1.2, range=0.9, enabled=False)
+        point_light(node, "Point Light", [0.0, 0.45, 0.0], [1.0, 0.6, 0.1], 1.2, 0.9, enabled=False)
         speaker(node, "bounceSpeaker", clips)

@@ -2,7 +2,8 @@
 display, the text renderer and the screen camera. Widgets stand in front of the HUD camera on the
 "hud" layer; their animators and captions come with the widgets themselves."""
 
-from design import LAYER_HUD, LAYER_SCREEN, box, speaker, visual
+from design import LAYER_HUD, LAYER_SCREEN, box, speaker, texts, visual
+from design import quad as quad_mesh
 from scene_model import Node
 
 BUTTON, NON_CLICKABLE, LABEL = 0, 1, 2
@@ -46,7 +47,7 @@ HUD_DEPTH = 5.0
 def widget(parent, name, position, size, kind, material, **fields):
     node = parent.child(name, position, layer=LAYER_HUD)
     visual(node, box(size), material)
-    node.comp("Collider", shape=box(size), sensor=True)
+    node.comp("BoxCollider", size=list(size))
     node.comp(kind, **fields)
     return node
 
@@ -55,7 +56,7 @@ def text_panel(parent, name, position, size, kind, material, m):
     """A panel that paints text with its own off-screen camera: children "camera" and "text"."""
     node = widget(parent, name, position, size, kind, material)
     cam = node.child("camera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
-    cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, enabled=False, cullingMask=["hud"])
+    cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, enabled=False, cullingLayers=[LAYER_HUD])
     node.child("text", [0.0, 0.0, 0.0], layer=LAYER_HUD)
     _ = m
     return node
@@ -64,11 +65,12 @@ def text_panel(parent, name, position, size, kind, material, m):
 def build_hud(m, clips):
     hud = Node("HUD", layer=LAYER_HUD)
     hud.comp("Hud")
-    hud.comp("LocalizedText")
+    texts(hud)
     cam = hud.child("hudCamera", [0.0, 0.0, 0.0], layer=LAYER_HUD)
-    cam.comp("Camera", fieldOfView=40.0, near=0.1, far=20.0, depth=2, clearFlags="depth", cullingMask=["hud"])
+    cam.comp("Camera", fieldOfView=40.0, nearClipPlane=0.1, farClipPlane=20.0, depth=2, clearFlags="depth",
+             cullingLayers=[LAYER_HUD])
     title = widget(hud, "menuTitle", [0.0, 1.3, HUD_DEPTH], [2.4, 0.35, 0.02], "MenuTitle", m["hudTitle"])
-    title.comp("LocalizedText")
+    texts(title)
     widget(hud, "korvaneLogoAnchor", [0.0, 1.0, HUD_DEPTH], [2.6, 0.7, 0.02], "MenuLogo", m["hudLogo"])
     widget(hud, "pinballLogoAnchor", [0.0, 0.45, HUD_DEPTH], [1.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
     company = hud.child("companyLogoAnchor", [-1.4, -1.4, HUD_DEPTH], layer=LAYER_HUD)
@@ -76,8 +78,8 @@ def build_hud(m, clips):
     for i, (name, (bid, btype, text)) in enumerate(MENU_BUTTONS.items()):
         y = 0.6 - 0.32 * (i % 6)
         button = widget(hud, name, [0.0, y, HUD_DEPTH], [1.8, 0.26, 0.02], "MenuButton", m["hudButton"],
-                        id=bid, type=btype, text=text)
-        button.comp("LocalizedText")
+                        id=bid, buttonType=btype, text=text)
+        texts(button)
         if name in ROUND_BUTTONS:
             up, down = ROUND_BUTTONS[name]
             for anchor, rid, x in (("buttonPlusAnchor", up, 1.1), ("buttonMinusAnchor", down, -1.1)):
@@ -100,7 +102,7 @@ def build_hud(m, clips):
     for child in ("InputField", "Title", "Message", "Error"):
         box_node.child(child, layer=LAYER_HUD)
     for name in HUD_SOUNDS:
-        speaker(hud, name, clips)
+        speaker(hud, name, clips, "hud")
     return hud
 
 
@@ -108,7 +110,7 @@ def build_display(m):
     """The backbox score panel: a HUD widget found from the root as "/display"."""
     display = Node("display", [0.0, 1.75, HUD_DEPTH], layer=LAYER_HUD)
     visual(display, box([2.8, 0.7, 0.02]), m["hudDisplay"])
-    display.comp("Collider", shape=box([2.8, 0.7, 0.02]), sensor=True)
+    display.comp("BoxCollider", size=[2.8, 0.7, 0.02])
     display.comp("Display")
     counter = display.child("scoreCounter", [0.0, 0.0, -0.01], layer=LAYER_HUD)
     visual(counter, box([2.6, 0.5, 0.005]), m["hudDisplay"])
@@ -117,7 +119,7 @@ def build_display(m):
     visual(text, box([2.6, 0.5, 0.005]), m["hudDisplay"])
     text.comp("DisplayText")
     cam = display.child("displayCamera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
-    cam.comp("Camera", orthographic=True, orthographicSize=0.35, enabled=False, cullingMask=["hud"])
+    cam.comp("Camera", orthographic=True, orthographicSize=0.35, enabled=False, cullingLayers=[LAYER_HUD])
     return display
 
 
@@ -125,7 +127,7 @@ def build_text_renderer():
     renderer = Node("TextRenderer", [0.0, -40.0, 0.0], layer=LAYER_HUD)
     renderer.comp("TextRenderer")
     cam = renderer.child("camera", [0.0, 0.0, -2.0], layer=LAYER_HUD)
-    cam.comp("Camera", orthographic=True, orthographicSize=0.5, enabled=False, cullingMask=["hud"])
+    cam.comp("Camera", orthographic=True, orthographicSize=0.5, enabled=False, cullingLayers=[LAYER_HUD])
     for name in ("text", "textOutlineTL", "textOutlineTM", "textOutlineTR", "textOutlineCL", "textOutlineCR",
                  "textOutlineBL", "textOutlineBM", "textOutlineBR"):
         renderer.child(name, layer=LAYER_HUD)
@@ -134,9 +136,10 @@ def build_text_renderer():
 
 def build_screen_camera(m):
     screen_camera = Node("Screen Camera", [0.0, 100.0, 0.0], layer=LAYER_SCREEN)
-    screen_camera.comp("Camera", orthographic=True, orthographicSize=1.0, near=0.1, far=10.0, depth=1,
-                       cullingMask=["screen"])
+    screen_camera.comp("Camera", orthographic=True, orthographicSize=1.0, nearClipPlane=0.1, farClipPlane=10.0,
+                       depth=1, clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 1.0],
+                       cullingLayers=[LAYER_SCREEN])
     screen_camera.comp("ScreenCamera")
     quad = screen_camera.child("screen", [0.0, 0.0, 1.0], layer=LAYER_SCREEN)
-    visual(quad, {"shape": "quad", "size": [2.0, 2.0]}, m["screen"])
+    visual(quad, quad_mesh(2.0, 2.0), m["screen"])
     return screen_camera

@@ -16,6 +16,7 @@ import elements  # noqa: E402
 import hud  # noqa: E402
 import playfield  # noqa: E402
 import ramps  # noqa: E402
+import registered  # noqa: E402
 import switches  # noqa: E402
 import views  # noqa: E402
 from scene_model import Node, Scene  # noqa: E402
@@ -77,12 +78,13 @@ def clip_lookup():
         with open(path, encoding="utf-8") as f:
             manifest = json.load(f)
 
-    def clip(name):
-        entry = manifest.get(name)
+    def clip(name, owner=None):
+        entry = manifest.get("%s/%s" % (owner, name)) if owner else None
+        entry = entry or manifest.get(name)
         if entry:
-            return "audio/" + entry["file"], bool(entry.get("loop", False))
+            return "audio/" + entry["file"], bool(entry.get("loop", False)), entry.get("group", "sfx")
         music = "Music" in name
-        return "audio/%s.%s" % (name, "ogg" if music else "wav"), music or name == "engineSpeaker"
+        return "audio/%s.%s" % (name, "ogg" if music else "wav"), music, "music" if music else "sfx"
 
     return clip
 
@@ -93,15 +95,15 @@ def build():
     clips = clip_lookup()
     tilt = math.radians(design.TILT_DEGREES)
     scene.settings = {
-        "ambientLight": [0.32, 0.32, 0.36, 1.0],
-        "gravity": [0.0, -design.GRAVITY * math.cos(tilt), -design.GRAVITY * math.sin(tilt)],
-        "layers": {"default": design.LAYER_TABLE, "hud": design.LAYER_HUD, "screen": design.LAYER_SCREEN},
+        "physics": {"gravity": [0.0, -design.GRAVITY * math.cos(tilt), -design.GRAVITY * math.sin(tilt)]},
+        "render": {"ambientLight": [0.32, 0.32, 0.36]},
+        "materials": None,
     }
     table = scene.add(Node("table"))
     design.solid(table, design.box([2 * design.HALF_WIDTH, design.PLAYFIELD_THICKNESS, 2 * design.HALF_LENGTH]),
                  m["playfield"], design.WOOD)
     table.comp("Game")
-    table.comp("LocalizedText")
+    design.texts(table)
     playfield.build_fixed_parts(table, m)
     ramps.build_ramps(table, m)
     elements.build_ball(table, m, clips)
@@ -120,12 +122,13 @@ def build():
     views.build_table_sounds(table, clips)
     views.build_table_lights(table)
     sun = Node("Directional Light", [2.0, 8.0, -6.0], [50.0, -20.0, 0.0])
-    sun.comp("Light", kind="directional", color=[1.0, 1.0, 1.0], intensity=1.0)
+    sun.comp("Light", lightType="directional", color=[1.0, 1.0, 1.0], intensity=1.0)
     scene.add(sun)
     scene.add(hud.build_screen_camera(m))
     scene.add(hud.build_hud(m, clips))
     scene.add(hud.build_display(m))
     scene.add(hud.build_text_renderer())
+    registered.prune(scene)
     return scene
 
 

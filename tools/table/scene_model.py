@@ -57,18 +57,24 @@ class Node:
 
     def to_json(self):
         out = {"name": self.name}
+        transform = {}
         if any(self.position):
-            out["position"] = rounded(self.position)
+            transform["position"] = rounded(self.position)
         if any(self.rotation):
-            out["rotation"] = rounded(self.rotation)
+            transform["rotation"] = rounded(self.rotation)
         if self.scale is not None:
-            out["scale"] = rounded(self.scale)
+            transform["scale"] = rounded(self.scale)
+        if transform:
+            out["transform"] = transform
         if self.layer is not None:
             out["layer"] = self.layer
         if not self.active:
             out["active"] = False
         if self.components:
-            out["components"] = [dict({"type": kind}, **rounded(fields)) for kind, fields in self.components]
+            out["components"] = []
+            for kind, fields in self.components:
+                assert "type" not in fields, "field name 'type' is the component type key (%s)" % kind
+                out["components"].append(dict({"type": kind}, **rounded(fields)))
         if self.children:
             out["children"] = [c.to_json() for c in self.children]
         return out
@@ -87,19 +93,23 @@ class Scene:
         self.roots.append(node)
         return node
 
-    def material(self, name, color, emission=(0.0, 0.0, 0.0), metallic=0.0, smoothness=0.5, **extra):
+    def material(self, name, color, emission=(0.0, 0.0, 0.0), metallic=0.0, smoothness=0.5, unlit=False):
         """A shared material: every renderer naming it draws with (and changes) the same one."""
-        fields = {"_Color": list(color) if len(color) == 4 else list(color) + [1.0],
-                  "_EmissionColor": list(emission) if len(emission) == 4 else list(emission) + [1.0],
-                  "_Metallic": metallic, "_Glossiness": smoothness}
-        fields.update(extra)
+        color = list(color) if len(color) == 4 else list(color) + [1.0]
+        fields = {"shader": "unlit" if unlit else "lit", "color": color, "emission": list(emission)[:3]}
+        if color[3] < 1.0:
+            fields["transparent"] = True
+        if not unlit:
+            fields["floats"] = {"_Metallic": metallic, "_Glossiness": smoothness}
         self.materials[name] = fields
         return name
 
     def to_json(self):
-        out = {"name": self.name}
+        out = {"_comment": "The %s scene, written by tools/table/make_table.py: change the generator, not this file."
+                           % self.name}
         out.update(rounded(self.settings))
-        out["materials"] = rounded(self.materials)
+        if "materials" in self.settings:
+            out["materials"] = rounded(self.materials)
         out["objects"] = [n.to_json() for n in self.roots]
         return out
 

@@ -52,7 +52,7 @@ def build_lamps(table, m, clips):
                      m["lampGreen"], clips)
     for child in group.children:
         if child.name.startswith("changeGear"):
-            child.components[0] = ("MeshRenderer", {"mesh": extrusion(ARROW, 0.004), "material": m["lampGreen"]})
+            child.components[0] = ("MeshFilter", {"shape": extrusion(ARROW, 0.004)})
     lamp(table, "drift", P(ORBIT_LEFT_X, LAMP_Y, 0.85), m["lampYellow"], "arrow")
     lamp(table, "scoreMultiplier", P(ORBIT_LEFT_X, LAMP_Y, 0.6), m["lampOrange"], "arrow")
     lamp(table, "chickExtraball0", P(-1.6, LAMP_Y, -0.2), m["lampBlue"], heading=-90.0)
@@ -84,9 +84,7 @@ def build_targets(table, m, clips):
 
 def target(parent, name, position, heading, target_id, material, m, clips):
     node = parent.child(name, position, [0.0, heading, 0.0])
-    solid(node, box([0.18, 0.28, 0.05]), material, PLASTIC)
-    node.components[0][1]["mesh"]["center"] = [0.0, 0.14, 0.0]
-    node.components[1][1]["shape"]["center"] = [0.0, 0.14, 0.0]
+    solid(node, box([0.18, 0.28, 0.05], [0.0, 0.14, 0.0]), material, PLASTIC)
     node.comp("TableHitSwitch", id=target_id, force=2.0)
     visual(node.child("targetBase", [0.0, 0.0, 0.05]), box([0.2, 0.06, 0.05]), m["chrome"])
     speaker(node, "switchOnSpeaker", clips)

@@ -1,6 +1,6 @@
 """Cameras, camera anchors, the table's sound sources and the lights."""
 
-from design import CENTRE_X, P, look_rotation, speaker
+from design import CENTRE_X, LAYER_TABLE, P, look_rotation, point_light, speaker
 from playfield import DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 
@@ -56,8 +56,8 @@ def build_anchors(table):
 def build_main_camera(table):
     pos, aim = P(CENTRE_X, 3.9, -8.4), P(CENTRE_X, 0.0, -0.5)
     cam = table.child("Main Camera", pos, look_rotation(pos, aim))
-    cam.comp("Camera", fieldOfView=50.0, near=0.05, far=60.0, clearColor=[0.02, 0.02, 0.03, 1.0],
-             cullingMask=["default"])
+    cam.comp("Camera", fieldOfView=50.0, nearClipPlane=0.05, farClipPlane=60.0, clearFlags="solidColor",
+             backgroundColor=[0.02, 0.02, 0.03, 1.0], cullingLayers=[LAYER_TABLE], depth=0)
     cam.comp("MainCamera")
     return cam
 
@@ -71,11 +71,4 @@ def build_table_sounds(table, clips):
 def build_table_lights(table):
     for i, (x, y, z, color) in enumerate(((-1.4, 2.6, -2.5, [1.0, 0.9, 0.8]), (1.2, 2.6, -2.5, [1.0, 0.9, 0.8]),
                                           (-0.3, 2.8, 2.5, [1.0, 0.85, 0.7]), (-0.3, 2.4, 6.2, [1.0, 0.3, 0.2]))):
-        light = table.child("tableLight%d" % i, P(x, y, z))
-        light.comp("Light", kind="point", color=color, intensity=1.0, range=6.0)
-
-
-def build_sun(scene_roots):
-    sun = scene_roots.child("Directional Light", [2.0, 8.0, -6.0], [50.0, -20.0, 0.0])
-    sun.comp("Light", kind="directional", color=[1.0, 1.0, 1.0], intensity=1.0)
-    return sun
+        point_light(table, "tableLight%d" % i, P(x, y, z), color, 1.0, 6.0)

@@ -1,0 +1,33 @@
+#include "TableScene.h"
+
+#include <unistd.h>
+
+#include "engine/platform/DataDirectory.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/GameComponents.h"
+#include "table/TableComponents.h"
+#include "text/TextComponents.h"
+
+const engine::ComponentRegistry& TableScene::Registry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry r;
+        RegisterGameComponents(r);
+        RegisterTableComponents(r);
+        RegisterTextComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+TableScene::TableScene() {
+    dataDirectory = std::filesystem::temp_directory_path() / ("korvane-table-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDirectory);
+    engine::DataDirectory::Set(dataDirectory.string());
+    scene = engine::SceneLoader::LoadFile(engine::SceneLoader::AssetPath("scenes/table.json"), Registry());
+}
+
+TableScene::~TableScene() {
+    scene.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory, ignored);
+}

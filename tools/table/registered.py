@@ -1,0 +1,56 @@
+"""Component types and fields the game's scene registry knows. The generator keeps only these, so the
+written scene always loads; a type or field that another module has not registered yet is left out
+and listed on stderr, and appears in the scene once it is added here."""
+
+import sys
+
+# type -> registered fields (None: every field the generator writes)
+KNOWN = {
+    # engine (pending on main: MeshFilter, MeshRenderer, Camera, Light, AudioSource, colliders, bodies)
+}
+PENDING = {
+    "MeshFilter": {"shape", "shapes"},
+    "MeshRenderer": {"materials", "enabled"},
+    "Camera": {"fieldOfView", "nearClipPlane", "farClipPlane", "orthographic", "orthographicSize", "clearFlags",
+               "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled"},
+    "Light": {"lightType", "color", "intensity", "range", "enabled"},
+    "AudioSource": {"clip", "loop", "volume", "pitch", "group", "playOnAwake"},
+}
+KNOWN.update({
+    # table
+    "Ball": set(), "Hand": {"side", "tilt", "force"}, "Pusher": {"stretchForce", "pushForce"},
+    "Bumper": {"force"}, "Mushroom": {"bounceForce"}, "TableSensor": {"id"}, "TableHitSwitch": {"id", "force"},
+    "TableHitSwitchGroup": set(), "TableSwitch": set(), "TableSwitchGroup": set(), "ElectricPlate": set(),
+    "Gearbox": set(), "VertexGroups": {"data"}, "Speedometer": set(), "Tachometer": set(),
+    # controller, cameras, HUD, texts
+    "Game": {"musicVolume", "sfxVolume", "graphicsQualityLevel", "graphicsResolution", "graphicsFrameRate"},
+    "MainCamera": set(), "ScreenCamera": set(), "Hud": set(), "TextRenderer": set(), "Display": set(),
+    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(), "MenuButton": set(),
+    "BackButton": {"pressOnFocusLost"}, "BallIcon": set(), "LocalizedText": None,
+})
+SECTIONS = set()
+
+
+def prune(scene):
+    """Drops unknown component types, fields and sections; returns what was dropped."""
+    dropped = set()
+    for root in scene.roots:
+        for node in root.walk():
+            kept = []
+            for kind, fields in node.components:
+                if kind not in KNOWN:
+                    dropped.add(kind)
+                    continue
+                allowed = KNOWN[kind]
+                if allowed is not None:
+                    for field in [f for f in fields if f not in allowed]:
+                        dropped.add(kind + "." + field)
+                        del fields[field]
+                kept.append((kind, fields))
+            node.components = kept
+    for key in [k for k in scene.settings if k not in SECTIONS]:
+        dropped.add("section " + key)
+        del scene.settings[key]
+    if dropped:
+        sys.stderr.write("not registered yet, left out: %s\n" % ", ".join(sorted(dropped)))
+    return dropped
