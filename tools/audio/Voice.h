@@ -9,7 +9,7 @@
 namespace audio {
 
 struct AnnouncerStyle {
-    double pitch = 1.0;  // resampling factor on top of the recording (< 1 lowers and slows)
+    double pitch = 0.92;  // resampling factor on top of the recording (< 1 lowers and slows: a bigger voice)
     double echo = 0.3;   // slap-back level
     double hall = 0.25;  // reverb send
     double tail = 0.5;   // seconds kept after the voice for echo and hall
