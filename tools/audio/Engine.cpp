@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Dsp.h"
+#include "Random.h"
 
 namespace audio {
 
