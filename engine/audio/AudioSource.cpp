@@ -31,6 +31,15 @@ AudioSource::~AudioSource() {
     }
 }
 
+void AudioSource::Start() {
+    if (AudioDevice::IsAvailable()) {
+        Clip();  // decode before play starts; without a device (tests) clips load when first needed
+    }
+    if (playOnAwake) {
+        Play();
+    }
+}
+
 void AudioSource::SetClip(std::shared_ptr<AudioClip> newClip) {
     Stop();
     clip = std::move(newClip);

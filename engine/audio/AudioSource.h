@@ -7,22 +7,25 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 
-class AudioSource {
+class AudioSource : public Component {
 public:
-    // Configuration (scene fields).
+    // Configuration (scene fields "clip", "loop", "volume", "pitch", "group", "playOnAwake").
     std::string clipPath;       ///< clip file relative to assets/, e.g. "audio/menuMusicSpeaker.ogg"
     bool loop = false;          ///< starts again at the end
     float volume = 1;           ///< gain 0..1 before the group's volume
     float pitch = 1;            ///< playback speed factor (1 = normal)
     std::string group = "sfx";  ///< mixer group: "music" or "sfx"
+    bool playOnAwake = false;   ///< starts playing when the scene starts
 
     AudioSource();
-    ~AudioSource();
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
+    ~AudioSource() override;
+
+    /// Loads the clip (with a sound device); plays it when playOnAwake.
+    void Start() override;
 
     /// The clip to play (loaded from clipPath on first use when not set).
     void SetClip(std::shared_ptr<AudioClip> newClip);

@@ -67,6 +67,8 @@ public:
 
     bool IsAwake() const { return awake; }
     bool IsStarted() const { return started; }
+    /// True from the moment its OnDestroy is about to run.
+    bool IsBeingDestroyed() const { return destroyed; }
 
 private:
     friend class Object;

@@ -111,8 +111,8 @@ void DrawOne(ShaderProgram& program, const SubDraw& draw) {
     unsigned handle = texture ? texture->Handle() : 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, handle ? handle : Texture::White()->Handle());
-    if (draw.item->mesh->Bind()) {
-        draw.item->mesh->DrawSubMesh(draw.subMesh);
+    if (draw.item->gpu->Bind(*draw.item->mesh)) {
+        draw.item->gpu->DrawSubMesh(draw.subMesh);
         ++drawCalls;
     }
 }
@@ -162,11 +162,11 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
 
     std::vector<SubDraw> opaque, transparent;
     for (const Item& item : items) {
-        if (!item.mesh || !item.materials || item.materials->empty()) {
+        if (!item.mesh || !item.gpu || !item.materials || item.materials->empty()) {
             continue;
         }
         float distance = glm::distance(glm::vec3(item.model[3]), view.position);
-        for (int s = 0; s < item.mesh->SubMeshCount(); ++s) {
+        for (int s = 0; s < static_cast<int>(item.mesh->subMeshes.size()); ++s) {
             std::size_t index = std::min(static_cast<std::size_t>(s), item.materials->size() - 1);
             Material* material = (*item.materials)[index].get();
             if (material) {
@@ -192,6 +192,17 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
         view.target->EndRender();
     }
     return true;
+}
+
+void RenderPipeline::ClearScreen(int width, int height) {
+    if (!Window::Current()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 long long RenderPipeline::DrawCalls() {

@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/ClearFlags.h"
+#include "engine/render/GpuMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -29,7 +29,8 @@ public:
     };
     /// One renderer's mesh, placement and materials (one per sub-mesh; the last repeats).
     struct Item {
-        Mesh* mesh = nullptr;
+        const MeshData* mesh = nullptr;
+        GpuMesh* gpu = nullptr;  ///< the renderer's GPU copy of mesh
         glm::mat4 model{1.0f};
         const std::vector<std::shared_ptr<Material>>* materials = nullptr;
         const MaterialPropertyBlock* overrides = nullptr;  ///< may be none
@@ -46,6 +47,8 @@ public:
     /// Draws the items as the view sees them; false when there is no GL context (headless).
     static bool Draw(const View& view, const std::vector<Item>& items, const std::vector<Light>& lights,
                      const glm::vec4& ambient);
+    /// Clears the screen to black (before the cameras draw, so no stale frame shows where none draws).
+    static void ClearScreen(int width, int height);
     /// Sub-mesh draw calls issued since start (benchmarks).
     static long long DrawCalls();
 };

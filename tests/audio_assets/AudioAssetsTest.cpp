@@ -1,4 +1,4 @@
-// The shipped clips, decoded the way the game decodes them (stb_vorbis for OGG, PCM WAV), checked
+// The shipped clips, decoded by the game's own clip loader (stb_vorbis for OGG, PCM WAV), checked
 // against what each source needs: present, decodable, of a length that fits where it is played,
 // loud enough but not clipping, levelled like its neighbours, and seamless where it loops.
 #include <gtest/gtest.h>
@@ -6,21 +6,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <stb_vorbis.h>
+#include "engine/audio/AudioClip.h"
+#include "engine/platform/AssetDirectory.h"
 
 namespace {
 
-const std::filesystem::path AUDIO_DIR = std::filesystem::path(KORVANE_SOURCE_DIR) / "assets" / "audio";
+const std::filesystem::path ASSETS = std::filesystem::path(KORVANE_SOURCE_DIR) / "assets";
+const std::filesystem::path AUDIO_DIR = ASSETS / "audio";
 constexpr int RATE = 44100;
 
 struct Expected {
@@ -82,67 +82,20 @@ struct Clip {
     double Seconds() const { return double(Frames()) / rate; }
 };
 
-std::uint32_t Le(const unsigned char* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
-}
-
-bool ReadWav(const std::filesystem::path& path, Clip& clip) {
-    std::ifstream f(path, std::ios::binary);
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0)
+// Decoded by the engine's own clip loader, exactly as the game loads it for an audio source.
+bool Load(const std::string& file, Clip& clip) {
+    const std::shared_ptr<engine::AudioClip> loaded = engine::AudioClip::Load("audio/" + file);
+    if (!loaded)
         return false;
-    int bits = 0;
-    for (std::size_t at = 12; at + 8 <= b.size();) {
-        const std::size_t size = Le(&b[at + 4], 4), body = at + 8;
-        if (body + size > b.size())
-            return false;
-        if (std::memcmp(&b[at], "fmt ", 4) == 0) {
-            if (Le(&b[body], 2) != 1)
-                return false;  // PCM only
-            clip.channels = static_cast<int>(Le(&b[body + 2], 2));
-            clip.rate = static_cast<int>(Le(&b[body + 4], 4));
-            bits = static_cast<int>(Le(&b[body + 14], 2));
-        } else if (std::memcmp(&b[at], "data", 4) == 0) {
-            if (bits != 16 || clip.channels < 1)
-                return false;
-            const std::size_t frames = size / (2 * clip.channels);
-            clip.channel.assign(clip.channels, std::vector<float>(frames));
-            for (std::size_t i = 0; i < frames; ++i)
-                for (int c = 0; c < clip.channels; ++c)
-                    clip.channel[c][i] =
-                        static_cast<std::int16_t>(Le(&b[body + (i * clip.channels + c) * 2], 2)) / 32768.0f;
-            return true;
-        }
-        at = body + size + (size & 1);
-    }
-    return false;
-}
-
-bool ReadOgg(const std::filesystem::path& path, Clip& clip) {
-    short* pcm = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &clip.channels, &clip.rate, &pcm);
-    if (frames <= 0 || clip.channels < 1) {
-        std::free(pcm);
-        return false;
-    }
+    clip.rate = loaded->SampleRate();
+    clip.channels = loaded->Channels();
+    const std::vector<std::int16_t>& pcm = loaded->Samples();
+    const std::size_t frames = pcm.size() / clip.channels;
     clip.channel.assign(clip.channels, std::vector<float>(frames));
-    for (int i = 0; i < frames; ++i)
+    for (std::size_t i = 0; i < frames; ++i)
         for (int c = 0; c < clip.channels; ++c)
             clip.channel[c][i] = pcm[i * clip.channels + c] / 32768.0f;
-    std::free(pcm);
     return true;
-}
-
-bool Load(const std::string& file, Clip& clip) {
-    const std::filesystem::path path = AUDIO_DIR / file;
-    if (file.ends_with(".wav"))
-        return ReadWav(path, clip);
-    if (file.ends_with(".ogg"))
-        return ReadOgg(path, clip);
-    return false;
 }
 
 double Db(double amplitude) {
@@ -165,7 +118,8 @@ struct HighPass {
     }
 };
 
-// Loudest 400 ms block of K-weighted power, in LUFS (a shorter clip counts as one padded block).
+// Loudest 400 ms block of K-weighted power, in LUFS (a shorter clip is measured over its own length,
+// as it sounds: padding it with silence would push a click far into clipping to match a call-out).
 double MomentaryMaxLufs(const Clip& clip) {
     const std::size_t block = RATE * 4 / 10, hop = RATE / 10, n = clip.Frames();
     std::vector<double> power(n, 0.0);
@@ -181,7 +135,7 @@ double MomentaryMaxLufs(const Clip& clip) {
         double sum = 0;
         for (std::size_t i = start; i < std::min(n, start + block); ++i)
             sum += power[i];
-        best = std::max(best, sum / block);
+        best = std::max(best, sum / std::min(block, n));
         if (start + block >= n)
             break;
     }
@@ -265,6 +219,7 @@ nlohmann::json Manifest() {
 class AudioAssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        engine::AssetDirectory::Set(ASSETS.string());
         manifest = Manifest();
         if (manifest.is_discarded())
             return;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/QualitySettings.h"
 #include "game/Game.h"
 #include "text/CsvTextParser.h"
 #include "text/LocalizedText.h"
@@ -115,6 +116,10 @@ std::set<std::string> RequiredKeys() {
     };
     for (int i = 0; i <= 37; ++i) {
         keys.insert("TUTORIAL_" + std::to_string(i));
+    }
+    for (int i = 0; i < engine::QualitySettings::Count(); ++i) {
+        keys.insert(
+            engine::QualitySettings::Name(i));  // the settings screen shows a level by its name's text
     }
     return keys;
 }

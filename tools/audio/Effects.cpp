@@ -5,6 +5,7 @@
 #include "Dsp.h"
 #include "Engine.h"
 #include "Instruments.h"
+#include "Random.h"
 
 namespace audio::effects {
 

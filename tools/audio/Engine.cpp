@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Dsp.h"
+#include "Random.h"
 
 namespace audio {
 
@@ -82,7 +83,8 @@ Signal RenderEngine(double seconds, const std::function<double(double)>& rpm,
             const float e = exc[i];
             float x =
                 static_cast<float>(voice.exhaustBody) * (body1.Process(e) * 1.0f + body2.Process(e) * 1.4f) +
-                static_cast<float>(voice.rasp) * (rasp1.Process(e) * 2.4f + rasp2.Process(e) * 1.8f + rasp3.Process(e) * 0.8f);
+                static_cast<float>(voice.rasp) *
+                    (rasp1.Process(e) * 2.4f + rasp2.Process(e) * 1.8f + rasp3.Process(e) * 0.8f);
             x = std::tanh(x * static_cast<float>(voice.drive)) / static_cast<float>(voice.drive);
             const float h = hissFilter.Process(hissNoise[i]) * smoothEnv.Process(hissEnv[i]);
             const float c = tickFilter.Process(tick[i]);

@@ -3,6 +3,7 @@
 // ignition, gear change, burnout, the garage idle) is rendered by it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "Signal.h"

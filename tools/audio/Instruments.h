@@ -2,6 +2,7 @@
 // mono signal (frequency in Hz, length in seconds, velocity 0..1), including its release tail.
 #pragma once
 
+#include "Random.h"
 #include "Signal.h"
 
 namespace audio {

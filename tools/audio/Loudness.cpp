@@ -35,7 +35,7 @@ std::vector<double> BlockPowers(const std::vector<Signal>& weighted, std::size_t
         for (const Signal& c : weighted)
             for (std::size_t i = 0; i < frames; ++i)
                 sum += double(c[i]) * c[i];
-        powers.push_back(frames ? sum / block : 0.0);  // a short clip counts as one block padded with silence
+        powers.push_back(frames ? sum / frames : 0.0);  // a short clip is one block of its own length
         return powers;
     }
     for (std::size_t start = 0; start + block <= frames; start += hop) {

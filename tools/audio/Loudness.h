@@ -8,7 +8,7 @@ namespace audio {
 
 struct Loudness {
     double integratedLufs;    // gated programme loudness
-    double momentaryMaxLufs;  // loudest 400 ms block (the whole clip when shorter)
+    double momentaryMaxLufs;  // loudest 400 ms block (the whole clip, unpadded, when shorter)
     double rmsDbfs;           // plain RMS of the whole clip
     double peakDbfs;          // sample peak
 };

@@ -42,6 +42,20 @@ struct Kit {
     }
 };
 
+// An engine blipping up through the revs over the note's length: the car in the music.
+Instrument Rev(std::uint64_t seed) {
+    return [seed](double, double seconds, float v) {
+        const EngineVoice voice{1.0, 1.0, 0.2, 0.05, 3.0};
+        Signal s = RenderEngine(
+            seconds,
+            [&](double t) { return 1800 + 4800 * std::pow(std::min(t / (0.8 * seconds), 1.0), 1.5); },
+            [](double) { return 1.0; }, voice, false, seed);
+        FadeEdges(s, 0.15 * seconds, 0.25 * seconds);
+        Scale(s, v);
+        return s;
+    };
+}
+
 Instrument Bass(double cutoff) {
     return [cutoff](double hz, double s, float v) { return in::Bass(hz, s, v, cutoff); };
 }
@@ -214,6 +228,9 @@ Stereo Game() {
     Add(lead, Line(80.0, {{77, 2}, {79, 2}, {81, 2}, {84, 2}, {83, 4}, {81, 4}}));
     song.parts.push_back({Lead(3200), 0.3f, 0.2f, 0.25f, lead});
     song.parts.push_back({Pluck(2500), 0.15f, 0.45f, 0.2f, Arpeggio(drive, 16, 2, 2, 0.25, 0.5f)});
+    // Revs lead into the second verse and the drive section; a car passes in the drive.
+    song.parts.push_back({Rev(310), 0.3f, -0.2f, 0.1f, {{28.0, 4, 60, 0.8f}, {60.0, 4, 60, 1.0f}}});
+    song.parts.push_back({kit.PassBy(2.5), 0.3f, 0.4f, 0.2f, {{72.0, 1, 60, 0.7f}}});
     return RenderSong(song);
 }
 
@@ -283,6 +300,8 @@ Stereo ExtraMode() {
                                          {84, 2}});
     song.parts.push_back({Chip(0.25), 0.2f, 0.15f, 0.2f, Repeat(hook, 8, 4)});
     song.parts.push_back({Pad(2200), 0.16f, 0.0f, 0.3f, Repeat(Held(chords, 0, 1, 1, 0.6f), 16, 6)});
+    // Full-throttle revs into the hook and back around the loop point.
+    song.parts.push_back({Rev(311), 0.3f, 0.0f, 0.1f, {{60.0, 4, 60, 0.9f}, {92.0, 4, 60, 1.0f}}});
     return RenderSong(song);
 }
 

@@ -2,7 +2,6 @@
 // generator stage shares. Samples are floats in -1..1 at RATE samples per second.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 namespace audio {
@@ -29,18 +28,5 @@ void MixWrapped(Signal& dst, const Signal& src, int offset, float gain = 1.0f);
 
 // Equal-power pan of a mono signal; pan -1 = left, +1 = right.
 void MixPanned(Stereo& dst, const Signal& src, int offset, float gain, float pan, bool wrapped);
-
-// Deterministic generator of noise and variation (splitmix64), seeded per clip.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state(seed) {}
-    std::uint64_t Next();
-    float Uniform();  // 0..1
-    float Bipolar();  // -1..1
-    float Range(float low, float high) { return low + (high - low) * Uniform(); }
-
-private:
-    std::uint64_t state;
-};
 
 }  // namespace audio

@@ -9,10 +9,10 @@
 namespace audio {
 
 struct AnnouncerStyle {
-    double pitch = 1.0;  // resampling factor on top of the recording (< 1 lowers and slows)
-    double echo = 0.3;   // slap-back level
-    double hall = 0.25;  // reverb send
-    double tail = 0.5;   // seconds kept after the voice for echo and hall
+    double pitch = 0.92;  // resampling factor on top of the recording (< 1 lowers and slows: a bigger voice)
+    double echo = 0.3;    // slap-back level
+    double hall = 0.25;   // reverb send
+    double tail = 0.5;    // seconds kept after the voice for echo and hall
 };
 
 // Reads the recording at `path` (16-bit WAV, any rate). Returns an empty signal when it cannot.

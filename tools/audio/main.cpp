@@ -113,8 +113,8 @@ void RotateToCalmestStart(Stereo& clip) {
 
 std::vector<Clip> Clips() {
     using namespace effects;
-    AnnouncerStyle excited{1.0, 0.35, 0.3, 0.6};
-    AnnouncerStyle relieved{0.94, 0.25, 0.3, 0.6};
+    AnnouncerStyle excited{0.97, 0.35, 0.3, 0.6};
+    AnnouncerStyle relieved{0.88, 0.25, 0.3, 0.6};
     return {
         // Music (sounds2D, and the HUD's menu music).
         {"menuMusicSpeaker", "menuMusicSpeaker.ogg", "hud", true, true, [] { return music::Menu(); }},

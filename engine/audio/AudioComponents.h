@@ -1,0 +1,14 @@
+#pragma once
+// Registers "AudioSource" with its scene fields ("clip" path under assets/, "loop", "volume", "pitch",
+// "group" "music" or "sfx", "playOnAwake"). The app calls it at start-up; tests on their own registry.
+
+namespace engine {
+
+class ComponentRegistry;
+
+class AudioComponents {
+public:
+    static void Register(ComponentRegistry& registry);
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/Object.h"
+#include "engine/scene/MeshFilter.h"
+
+namespace engine {
+namespace {
+
+// The shape keeps a pointer to its triangles: own them together.
+class OwningMeshShape : public btBvhTriangleMeshShape {
+public:
+    OwningMeshShape(std::unique_ptr<btTriangleMesh> mesh)
+        : btBvhTriangleMeshShape(mesh.get(), true), mesh(std::move(mesh)) {}
+
+private:
+    std::unique_ptr<btTriangleMesh> mesh;
+};
+
+}  // namespace
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale) const {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    if (filter != nullptr) {
+        const MeshData& data = *filter->Mesh();
+        auto at = [&](std::uint32_t i) {
+            const Vector3 p = data.positions[i] * scale;
+            return btVector3(p.x, p.y, p.z);
+        };
+        for (const auto& list : data.subMeshes) {
+            for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+                mesh->addTriangle(at(list[i]), at(list[i + 1]), at(list[i + 2]), true);
+            }
+        }
+    }
+    if (mesh->getNumTriangles() == 0) {
+        // Bullet cannot build a tree of nothing: one degenerate triangle far below keeps it valid.
+        mesh->addTriangle(btVector3(0, -1e4f, 0), btVector3(1e-3f, -1e4f, 0), btVector3(0, -1e4f, 1e-3f));
+    }
+    return std::make_unique<OwningMeshShape>(std::move(mesh));
+}
+
+float MeshCollider::BoundingRadius() const {
+    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    if (filter == nullptr) {
+        return 0.0f;
+    }
+    const Bounds b = filter->Mesh()->ComputeBounds();
+    return glm::length(b.center) + glm::length(b.extents);
+}
+
+}  // namespace engine

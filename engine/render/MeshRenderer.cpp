@@ -1,0 +1,67 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/scene/MeshFilter.h"
+
+namespace engine {
+namespace {
+
+std::vector<MeshRenderer*>& Live() {
+    static std::vector<MeshRenderer*> live;
+    return live;
+}
+
+}  // namespace
+
+MeshRenderer::MeshRenderer() {
+    Live().push_back(this);
+}
+
+MeshRenderer::~MeshRenderer() {
+    std::erase(Live(), this);
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Live();
+}
+
+std::shared_ptr<Material> MeshRenderer::SharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+}
+
+Material& MeshRenderer::OwnMaterial(int i) {
+    std::size_t index = static_cast<std::size_t>(std::max(i, 0));
+    if (sharedMaterials.size() <= index) {
+        sharedMaterials.resize(index + 1);
+    }
+    owned.resize(sharedMaterials.size(), false);
+    if (!owned[index]) {
+        const auto& shared = sharedMaterials[index];
+        sharedMaterials[index] = shared ? shared->Clone() : std::make_shared<Material>();
+        owned[index] = true;
+    }
+    return *sharedMaterials[index];
+}
+
+const MeshData* MeshRenderer::Mesh() const {
+    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    return filter ? filter->Mesh().get() : nullptr;
+}
+
+void MeshRenderer::AppendTo(std::vector<RenderPipeline::Item>& items) {
+    const MeshData* mesh = Mesh();
+    if (!mesh || sharedMaterials.empty()) {
+        return;
+    }
+    RenderPipeline::Item item;
+    item.mesh = mesh;
+    item.gpu = &gpu;
+    item.model = GetTransform().LocalToWorldMatrix();
+    item.materials = &sharedMaterials;
+    item.overrides = overrides.IsEmpty() ? nullptr : &overrides;
+    items.push_back(item);
+}
+
+}  // namespace engine
