@@ -20,6 +20,16 @@ constexpr float CONTACT_PROCESSING_THRESHOLD = 0.0f;
 
 }  // namespace
 
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+        return false;
+    }
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !(objectA->isStaticObject() && objectB->isStaticObject());
+}
+
 Object& PhysicsEntry::GetObject() const {
     return kind == Kind::BODY ? body->GetObject() : collider->GetObject();
 }
@@ -36,7 +46,11 @@ Collider* PhysicsEntry::ColliderAt(int childIndex) const {
 
 PhysicsWorld::Impl::Impl(Scene& scene) : scene(scene) {
     layerMasks.fill(0xFFFFFFFFu);
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    sensorWorld.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(ToBullet(gravity));
+    // Static objects are asleep and keep their bounds until we move them (updateSingleAabb).
+    world.setForceUpdateAllAabbs(false);
     // Push penetrating bodies apart through the solver's separate position pass only, so the
     // correction never shows up as extra bounce.
     world.getSolverInfo().m_splitImpulse = 1;
@@ -120,6 +134,7 @@ void PhysicsWorld::Impl::BuildStatic(PhysicsEntry& entry) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     entry.object->setCollisionFlags(flags);
+    entry.object->forceActivationState(ISLAND_SLEEPING);
     PlaceFromObject(entry, true);
     RefreshStatic(entry);
 }
@@ -256,8 +271,8 @@ void PhysicsWorld::Impl::WriteBack(PhysicsEntry& entry) {
 }
 
 void PhysicsWorld::Impl::ClampSpin() {
-    for (auto& [id, entry] : entries) {
-        if (entry->kind != PhysicsEntry::Kind::BODY || entry->body->maxAngularVelocity <= 0.0f) {
+    for (PhysicsEntry* entry : bodies) {
+        if (entry->body->maxAngularVelocity <= 0.0f) {
             continue;
         }
         auto* native = static_cast<btRigidBody*>(entry->object.get());
@@ -342,16 +357,14 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step() {
     SyncTransforms();
     impl->ClampSpin();
-    for (auto& [id, entry] : impl->entries) {
-        if (entry->kind == PhysicsEntry::Kind::BODY) {
-            entry->previousPosition = FromBullet(entry->object->getWorldTransform().getOrigin());
-        }
+    for (PhysicsEntry* entry : impl->bodies) {
+        entry->previousPosition = FromBullet(entry->object->getWorldTransform().getOrigin());
     }
     impl->world.stepSimulation(Time::FIXED_DELTA_TIME, 0, Time::FIXED_DELTA_TIME);
     ++impl->steps;
     impl->ClampSpin();
-    for (auto& [id, entry] : impl->entries) {
-        if (entry->kind == PhysicsEntry::Kind::BODY && entry->inWorld && !entry->body->isKinematic) {
+    for (PhysicsEntry* entry : impl->bodies) {
+        if (entry->inWorld && !entry->body->isKinematic) {
             impl->WriteBack(*entry);
         }
     }
@@ -428,6 +441,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     PhysicsEntry& added = *entry;
     impl->entries[added.id] = std::move(entry);
     impl->bodyIds[&body] = added.id;
+    impl->bodies.push_back(&added);  // ids only grow: the list stays in id order
     impl->BuildBody(added);
 }
 
@@ -444,6 +458,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
             impl->memberOf.erase(c);
         }
         body.native = nullptr;
+        std::erase(impl->bodies, entry);
         impl->entries.erase(id);
     }
 }

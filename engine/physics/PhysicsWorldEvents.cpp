@@ -125,8 +125,9 @@ std::vector<PhysicsWorld::Impl::SensorEvent> PhysicsWorld::Impl::ScanSensors() {
     if (sensorWorld.getNumCollisionObjects() == 0) {
         return events;
     }
-    for (auto& [id, entry] : entries) {
-        if (entry->kind != PhysicsEntry::Kind::BODY || !entry->body->detectsSensors || !entry->inWorld) {
+    for (PhysicsEntry* entry : bodies) {
+        const int id = entry->id;
+        if (!entry->body->detectsSensors || !entry->inWorld) {
             continue;  // a body out of the world keeps its overlaps frozen until it returns
         }
         auto* native = static_cast<btRigidBody*>(entry->object.get());

@@ -40,11 +40,19 @@ struct PhysicsEntry {
     Collider* ColliderAt(int childIndex) const;
 };
 
+// Broadphase pairs only between objects whose layers collide and that are not both static: without
+// it a table's walls, overlapping each other and the playfield, are tested against each other
+// every step.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& scene);
     ~Impl();
 
     Scene& scene;
+    PairFilter pairFilter;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -57,6 +65,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld sensorWorld{&sensorDispatcher, &sensorBroadphase, &sensorConfiguration};
 
     std::map<int, std::unique_ptr<PhysicsEntry>> entries;  // ordered by id: every loop runs in id order
+    std::vector<PhysicsEntry*> bodies;                     // the BODY entries, in id order
     std::unordered_map<const Collider*, int> colliderIds;  // STATIC and SENSOR entries
     std::unordered_map<const RigidBody*, int> bodyIds;
     std::unordered_map<const Collider*, int> memberOf;  // collider -> BODY entry id

@@ -122,3 +122,53 @@ TEST(CollisionTest, BodiesObeyKinematicFactorsAndInertia) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// A flipper (pivot at its object's origin, blade along +x, zero inertia, locked in place) swung
+// into a resting ball sends it off at (1 + e) * omega * s, e the product of the two restitutions.
+TEST(CollisionTest, FlipperExitSpeedMatchesTheSwing) {
+    struct Case {
+        float omega;     // rad/s
+        float distance;  // from the pivot, units
+        float restitution;
+    };
+    const Case cases[] = {{20.0f, 0.6f, 0.5f}, {25.132742f, 0.4f, 0.3f}, {10.0f, 0.8f, 0.5f}};
+    for (const Case& c : cases) {
+        engine::Scene scene;
+        engine::Object& ball = AddBall(scene, Vector3(c.distance, 0, -0.05f - 0.135f - 0.02f), 0.135f);
+        engine::Object& flipper = scene.CreateObject("flipper");
+        auto& blade = flipper.AddComponent<engine::BoxCollider>();
+        blade.size = Vector3(1, 0.1f, 0.1f);
+        blade.center = Vector3(0.5f, 0, 0);
+        blade.restitution = c.restitution;
+        auto& body = flipper.AddComponent<engine::RigidBody>();
+        body.zeroLocalInertia = true;
+        body.useGravity = false;
+        body.linearFactor = Vector3(0);
+        body.neverSleep = true;
+        scene.Start();
+        body.SetAngularVelocity(Vector3(0, c.omega, 0));  // turns +x towards -z, into the ball
+        auto& world = engine::PhysicsWorld::Of(scene);
+        // Swing until shortly after the hit, then stop before the blade could catch the ball again.
+        int afterHit = 0;
+        for (int i = 0; i < 480 && afterHit < 10; ++i) {
+            world.Step();
+            body.SetAngularVelocity(Vector3(0, c.omega, 0));
+            afterHit += Heard(ball).begins.empty() ? 0 : 1;
+        }
+        body.SetAngularVelocity(Vector3(0));
+        for (int i = 0; i < 10; ++i) {
+            world.Step();
+        }
+        ASSERT_EQ(Heard(ball).begins.size(), 1u) << c.omega;
+        const float expected = (1.0f + c.restitution) * c.omega * c.distance;
+        EXPECT_NEAR(glm::length(Body(ball).Velocity()), expected, expected * 0.05f)
+            << c.omega << " " << c.distance;
+        EXPECT_NEAR(glm::length(flipper.GetTransform().Position()), 0.0f, 1e-6f) << "the pivot stays put";
+    }
+}
+
+}  // namespace
