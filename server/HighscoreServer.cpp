@@ -103,47 +103,63 @@ void HighscoreServer::Accept() {
     });
 }
 
-bool HighscoreServer::Serve(Session& session, const RequestParser::Request& request,
-                            std::vector<std::uint8_t>& answer) {
+void HighscoreServer::Serve(const std::shared_ptr<Session>& session, RequestParser::Request request) {
     using Kind = RequestParser::Kind;
     const bool isGet = request.kind == Kind::GET || request.kind == Kind::BAD_GET;
-    if (request.kind == Kind::UNKNOWN) {
-        return false;
+    if (request.kind == Kind::UNKNOWN || request.kind == Kind::KEEP_ALIVE) {
+        session->Close(request.error);
+        return;
     }
-    if (!limiter.Allow(session.Address())) {
-        Log(session.Peer(), std::string(isGet ? "GET" : "PUT") + " refused: rate limited");
-        answer = Code(isGet ? SERVER_HIGHSCORES_ERROR : SERVER_PUT_SCORE_ERROR);
-        return true;
+    if (!limiter.Allow(session->Address())) {
+        Log(session->Peer(), std::string(isGet ? "GET" : "PUT") + " refused: rate limited");
+        session->Answer(Code(isGet ? SERVER_HIGHSCORES_ERROR : SERVER_PUT_SCORE_ERROR));
+        return;
     }
     switch (request.kind) {
         case Kind::GET:
-            answer = table.Reply();
-            Log(session.Peer(), "GET " + std::to_string(table.Entries().size()) + " entries");
-            return true;
+            Log(session->Peer(), "GET " + std::to_string(table.Entries().size()) + " entries");
+            session->Answer(table.Reply());
+            return;
         case Kind::BAD_GET:
-            answer = Code(SERVER_HIGHSCORES_ERROR);
-            Log(session.Peer(), "GET refused: " + request.error);
-            return true;
+            Log(session->Peer(), "GET refused: " + request.error);
+            session->Answer(Code(SERVER_HIGHSCORES_ERROR));
+            return;
         case Kind::BAD_PUT:
-            answer = Code(SERVER_PUT_SCORE_ERROR);
-            Log(session.Peer(), "PUT refused: " + request.error);
-            return true;
-        case Kind::PUT: {
-            std::string error;
-            if (!store.Add(request.scores, error)) {
-                answer = Code(SERVER_PUT_SCORE_ERROR);
-                Log(session.Peer(), "PUT failed: " + error);
-                return true;
-            }
-            table.Insert(request.scores);
-            answer = table.Reply();
-            Log(session.Peer(), "PUT " + std::to_string(request.scores.size()) +
-                                    " scores stored, top score " +
-                                    std::to_string(request.scores.front().score));
-            return true;
-        }
+            Log(session->Peer(), "PUT refused: " + request.error);
+            session->Answer(Code(SERVER_PUT_SCORE_ERROR));
+            return;
         default:
-            return false;
+            pendingPuts.push_back({session, std::move(request.scores)});
+            if (!storePosted) {
+                storePosted = true;
+                asio::post(acceptor.get_executor(), [this] { StorePending(); });
+            }
+            return;
+    }
+}
+
+void HighscoreServer::StorePending() {
+    storePosted = false;
+    std::vector<PendingPut> batch;
+    batch.swap(pendingPuts);
+    std::vector<ScoreEntry> all;
+    for (const PendingPut& put : batch) {
+        all.insert(all.end(), put.scores.begin(), put.scores.end());
+    }
+    std::string error;
+    if (!store.Add(all, error)) {
+        for (const PendingPut& put : batch) {
+            Log(put.session->Peer(), "PUT failed: " + error);
+            put.session->Answer(Code(SERVER_PUT_SCORE_ERROR));
+        }
+        return;
+    }
+    // Only now, with the scores on disk, does any client learn that they were taken.
+    for (const PendingPut& put : batch) {
+        table.Insert(put.scores);
+        Log(put.session->Peer(), "PUT " + std::to_string(put.scores.size()) + " scores stored, top score " +
+                                     std::to_string(put.scores.front().score));
+        put.session->Answer(table.Reply());
     }
 }
 
@@ -163,4 +179,5 @@ void HighscoreServer::Stop() {
         }
     }
     sessions.clear();
+    pendingPuts.clear();
 }

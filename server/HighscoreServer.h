@@ -1,8 +1,10 @@
 #pragma once
 // The highscore server: accepts clients on an event loop (standalone Asio, one thread), serves
 // CLIENT_GET_HIGHSCORES from the in-memory world table and CLIENT_PUT_SCORE by storing the scores
-// durably first and answering with the table after them. Refuses what it cannot serve with the
-// error code the protocol allows, or by closing the connection. One log line per request.
+// durably first and answering with the table after them. Submissions that arrive together are
+// committed in one transaction (one disk flush for all), each answered with the table as it
+// stands after its own scores. Refuses what it cannot serve with the error code the protocol
+// allows, or by closing the connection. One log line per request.
 
 #include <asio.hpp>
 #include <cstdint>
@@ -36,13 +38,20 @@ public:
     // Called by sessions.
     const ServerSettings& Settings() const { return settings; }
     std::size_t MaxFrameLength() const { return maxFrameLength; }
-    /// Serves one request; returns the answer payload, or nothing when the connection must close.
-    bool Serve(Session& session, const RequestParser::Request& request, std::vector<std::uint8_t>& answer);
+    /// Serves one request: answers it (now, or once its scores are on disk) or closes the session.
+    void Serve(const std::shared_ptr<Session>& session, RequestParser::Request request);
     void Forget(const Session* session);
     static void Log(const std::string& peer, const std::string& text);
 
 private:
+    struct PendingPut {
+        std::shared_ptr<Session> session;
+        std::vector<ScoreEntry> scores;
+    };
+
     void Accept();
+    /// Stores every pending submission in one transaction and answers each.
+    void StorePending();
 
     asio::ip::tcp::acceptor acceptor;
     asio::steady_timer acceptRetry;
@@ -52,6 +61,8 @@ private:
     RateLimiter limiter;
     std::size_t maxFrameLength;
     std::unordered_map<const Session*, std::weak_ptr<Session>> sessions;
+    std::vector<PendingPut> pendingPuts;
+    bool storePosted = false;
     std::uint16_t port = 0;
     bool stopping = false;
 };

@@ -13,7 +13,7 @@ struct ServerSettings {
     int idleTimeoutMillis = 60000;         ///< --idle-timeout-ms N: ms without a whole frame
     double rateLimit = 20;      ///< --rate-limit N: connections+requests a second per address (0: off)
     double rateBurst = 40;      ///< --rate-burst N
-    int maxConnections = 4096;  ///< --max-connections N: open at once
+    int maxConnections = 1024;  ///< --max-connections N: open at once
 
     /// Parses the flags; false with error (usage) on a bad flag or value.
     bool Parse(int argc, const char* const* argv, std::string& error);

@@ -94,15 +94,13 @@ void Session::Handle() {
         ReadHeader();
         return;
     }
-    std::vector<std::uint8_t> answer;
-    if (!server.Serve(*this, request, answer)) {
-        Close(request.error);
-        return;
-    }
-    Answer(answer);
+    server.Serve(shared_from_this(), std::move(request));
 }
 
 void Session::Answer(const std::vector<std::uint8_t>& payload) {
+    if (closed) {
+        return;
+    }
     std::uint32_t length = static_cast<std::uint32_t>(payload.size());
     frame = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
              static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};

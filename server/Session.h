@@ -21,6 +21,8 @@ public:
     void Start();
     /// Closes the socket once; why goes to the log (empty: no line).
     void Close(const std::string& why);
+    /// Sends the answer frame, then reads the next request (nothing once closed).
+    void Answer(const std::vector<std::uint8_t>& payload);
     const std::string& Peer() const { return peer; }
     const std::string& Address() const { return address; }
 
@@ -28,7 +30,6 @@ private:
     void ReadHeader();
     void ReadBody(std::uint32_t length);
     void Handle();
-    void Answer(const std::vector<std::uint8_t>& payload);
     void ArmIdleTimer();
 
     asio::ip::tcp::socket socket;

@@ -87,7 +87,8 @@ void UpdatePadHalves(Pad& pad) {
 }
 
 void OpenPad(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) {
+    // Pads present at start also arrive as added events: open each one once.
+    if (!SDL_IsGameController(deviceIndex) || D().pads.count(SDL_JoystickGetDeviceInstanceID(deviceIndex))) {
         return;
     }
     if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
@@ -233,9 +234,7 @@ void SdlInputTranslator::Handle(const SDL_Event& event, int windowWidth, int win
             Input::PointerUp(event.tfinger.fingerId);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!D().pads.count(event.cdevice.which)) {
-                OpenPad(event.cdevice.which);
-            }
+            OpenPad(event.cdevice.which);  // a device index here
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto found = D().pads.find(event.cdevice.which); found != D().pads.end()) {

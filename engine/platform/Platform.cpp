@@ -30,12 +30,13 @@ State& Current() {
     return state;
 }
 
+// "pl_PL.UTF-8" -> "pl"; locales that name no language ("C", "POSIX") give "".
 std::string LanguageCode(const char* locale) {
     std::string code;
     for (const char* c = locale; *c && std::isalpha(static_cast<unsigned char>(*c)); ++c) {
         code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     }
-    return code;
+    return code.size() == 2 || code.size() == 3 ? code : std::string();
 }
 
 bool IsDeviceId(const std::string& text) {
@@ -92,7 +93,7 @@ std::string Platform::SystemLanguage() {
     if (!Current().languageOverride.empty()) {
         return Current().languageOverride;
     }
-    if (const char* env = std::getenv("KORVANE_LANGUAGE"); env && *env) {
+    if (const char* env = std::getenv("KORVANE_LANGUAGE"); env && !LanguageCode(env).empty()) {
         return LanguageCode(env);
     }
     std::string code = "en";

@@ -20,6 +20,7 @@ bool Window::Open(const std::string& title, int width, int height, bool vsync) {
     Close();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // the mouse is mapped to a touch of its own
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");  // phones' accelerometer comes as a sensor
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window not opened: ") + SDL_GetError());
         return false;

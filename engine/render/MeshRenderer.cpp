@@ -50,6 +50,20 @@ const MeshData* MeshRenderer::Mesh() const {
     return filter ? filter->Mesh().get() : nullptr;
 }
 
+Bounds MeshRenderer::WorldBounds() const {
+    const MeshData* mesh = Mesh();
+    Bounds local = mesh ? mesh->ComputeBounds() : Bounds{};
+    Matrix4 world = GetTransform().LocalToWorldMatrix();
+    Vector3 low(0.0f), high(0.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        Vector3 point = Vector3(world * Vector4(local.center + sign * local.extents, 1.0f));
+        low = corner == 0 ? point : glm::min(low, point);
+        high = corner == 0 ? point : glm::max(high, point);
+    }
+    return Bounds{(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
 void MeshRenderer::AppendTo(std::vector<RenderPipeline::Item>& items) {
     const MeshData* mesh = Mesh();
     if (!mesh || sharedMaterials.empty()) {

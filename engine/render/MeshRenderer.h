@@ -35,6 +35,9 @@ public:
     /// The mesh drawn: its object's MeshFilter mesh (none without a filter).
     const MeshData* Mesh() const;
 
+    /// Axis-aligned box around the mesh in world space (zero box at the object without a mesh).
+    Bounds WorldBounds() const;
+
     /// Adds its draw to a camera's list (cameras call it).
     void AppendTo(std::vector<RenderPipeline::Item>& items);
     /// Every live renderer.

@@ -162,4 +162,41 @@ TEST_F(InputTest, SdlEventsGoThroughTheMapping) {
     Platform::ResetQuit();
 }
 
+TEST_F(InputTest, GamepadButtonsAndTriggersMapToHalvesNudgeAndBack) {
+    auto button = [](Uint8 which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 7;
+        e.cbutton.button = which;
+        SdlInputTranslator::Handle(e, W, H, W, H);
+    };
+    auto trigger = [](Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 7;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        SdlInputTranslator::Handle(e, W, H, W, H);
+    };
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    Input::BeginFrame(W, H);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).x, W * 0.25f);
+    EXPECT_FLOAT_EQ(Input::GetTouch(1).x, W * 0.75f);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000);  // between the thresholds: still held
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    Input::BeginFrame(W, H);
+    EXPECT_EQ(Phases(), "0:ended 1:stationary ");
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    Input::BeginFrame(W, H);
+    EXPECT_EQ(Phases(), "1:ended ");
+    EXPECT_EQ(Input::AccelerationEvents().size(), 1u);
+    EXPECT_TRUE(Input::BackKeyDown());
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    button(SDL_CONTROLLER_BUTTON_B, false);
+}
+
 }  // namespace

@@ -62,6 +62,9 @@ TEST_F(PlatformTest, SystemLanguageOverrideThenEnvironmentThenSystem) {
     setenv("LANG", "pl_PL.UTF-8", 1);
     setenv("LC_ALL", "pl_PL.UTF-8", 1);
     EXPECT_EQ(Platform::SystemLanguage(), "pl") << "the system locale";
+    setenv("LANG", "C", 1);
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(Platform::SystemLanguage(), "en") << "a locale without a language";
     unsetenv("LC_ALL");
 }
 

@@ -9,6 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshBuilder.h"
+#include "engine/scene/MeshFilter.h"
 
 using namespace engine;
 
@@ -62,6 +65,25 @@ TEST(CameraProjection, TurnedCameraLooksAlongItsForward) {
     ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, 10}), {0, -10, 0}, "ahead is down");
     Vector3 top = camera.ViewportToWorldPoint({0.5f, 1, 10});
     EXPECT_GT(top.z, 1) << "the top of the view is the camera's up (+z here)";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeshRendererBounds, WorldBoundsFollowTheObjectsPlacement) {
+    Scene scene;
+    Object& parent = scene.CreateObject("parent");
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    Object& box = scene.CreateObject("box", &parent);
+    box.GetTransform().SetLocalPosition({1, 0, 0});
+    box.GetTransform().SetLocalEulerAngles({0, 90, 0});  // turns x into -z
+    box.AddComponent<MeshFilter>().SetMesh(MeshBuilder::Box({1, 2, 4}));
+    MeshRenderer& renderer = box.AddComponent<MeshRenderer>();
+    scene.Start();
+    Bounds bounds = renderer.WorldBounds();
+    ExpectNear(bounds.center, {2, 0, 0}, "centre");
+    ExpectNear(bounds.extents, {4, 2, 1}, "extents: scaled and turned");
 }
 
 }  // namespace

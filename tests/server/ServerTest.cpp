@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -212,8 +213,14 @@ TEST(Server, ServesManyClientsAtOnce) {
         nick += std::to_string(i);
         clients[i]->SendFrame(TestClient::PutRequest({{nick, i}}));
     }
+    // Each answer is a table that already holds the client's own score.
     for (int i = 0; i < CLIENTS; ++i) {
-        EXPECT_EQ(TestClient::Code(clients[i]->ReadFrame()), SERVER_HIGHSCORES) << i;
+        auto reply = clients[i]->ReadFrame();
+        ASSERT_EQ(TestClient::Code(reply), SERVER_HIGHSCORES) << i;
+        Table answer = TestClient::Table(*reply);
+        std::string nick = "c";
+        nick += std::to_string(i);
+        EXPECT_NE(std::find(answer.begin(), answer.end(), ScoreEntry{nick, i}), answer.end()) << i;
     }
     Table table = Get(server.Port());
     ASSERT_EQ(table.size(), static_cast<std::size_t>(CLIENTS));
