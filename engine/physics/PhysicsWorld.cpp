@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,15 @@ namespace {
 // every ball slower than ~5 units/s (it comes to rest against the wall). Only touching points
 // are solved; the step rate and continuous collision keep fast balls out of the walls.
 constexpr float CONTACT_PROCESSING_THRESHOLD = 0.0f;
+
+// Bullet calls this for new contact points of objects flagged for it (our triangle meshes).
+bool SmoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
+                     const btCollisionObjectWrapper* b, int partB, int indexB) {
+    // Either side may be the mesh's triangle; the other order returns at once.
+    btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
+    btAdjustInternalEdgeContacts(point, a, b, partA, indexA);
+    return true;
+}
 
 }  // namespace
 
@@ -50,6 +61,7 @@ Collider* PhysicsEntry::ColliderAt(int childIndex) const {
 PhysicsWorld::Impl::Impl(Scene& scene) : scene(scene) {
     layerMasks.fill(0xFFFFFFFFu);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    gContactAddedCallback = SmoothMeshEdges;
     sensorWorld.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(ToBullet(gravity));
     // Static objects are asleep and keep their bounds until we move them (updateSingleAabb).
@@ -136,6 +148,8 @@ void PhysicsWorld::Impl::BuildStatic(PhysicsEntry& entry) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (entry.kind == PhysicsEntry::Kind::SENSOR) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else if (entry.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     }
     entry.object->setCollisionFlags(flags);
     entry.object->forceActivationState(ISLAND_SLEEPING);

@@ -76,7 +76,13 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedStamp = 0;
     std::uint64_t syncedLayerStamp = 0;
     std::uint64_t steps = 0;
-    std::vector<std::uint64_t> touching;  // sorted pair keys (low id << 32 | high id) of the last step
+    // Pairs that touched lately: key (low id << 32 | high id) and the last step they touched, by key.
+    struct PairState {
+        std::uint64_t key;
+        std::uint64_t lastStep;
+    };
+    static constexpr std::uint64_t SEPARATION_STEPS = 12;  // 25 ms
+    std::vector<PairState> touching;
 
     PhysicsEntry* Find(int id) const;
     PhysicsEntry* EntryOf(const RigidBody& body) const;
