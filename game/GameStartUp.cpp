@@ -75,6 +75,7 @@ void Game::Start() {
     BuildTexts();
 
     canMoveHands = false;
+    touchLeft = touchRight = false;
     FindHandsAndKickers();
     FindSounds();
 

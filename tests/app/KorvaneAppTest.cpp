@@ -1,12 +1,14 @@
 // The korvane executable run as a player or a CI job would run it: flags in, exit code and files out.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 namespace {
@@ -100,6 +102,28 @@ TEST_F(KorvaneApp, FixedFrameTimeAndFrameCountSetTheRunsLength) {
     EXPECT_EQ(report.at("frames"), 12);
     EXPECT_NEAR(report.at("simulated_seconds").get<double>(), 0.6, 1e-4);
     EXPECT_EQ(report.at("state"), "STATE_WARM_UP");  // the menu comes 2 s after start-up
+}
+
+TEST_F(KorvaneApp, WindowedRunSavesAPictureOfTheLitTable) {
+    const fs::path shot = directory / "shot.png";
+    const RunResult run = Korvane("--frames 30 --fixed-dt 0.0166667 --window 360x640 --screenshot '" +
+                                  shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 640);
+    std::set<std::uint32_t> colours;
+    int lit = 0;  // pixels brighter than a fifth of full scale
+    for (int i = 0; i < width * height; ++i) {
+        const stbi_uc* p = pixels + 4 * i;
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        lit += (p[0] + p[1] + p[2]) > 3 * 51 ? 1 : 0;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 100u) << "shaded surfaces, not flat fills";
+    EXPECT_GT(lit, width * height / 20) << "a lit table, not a dark screen";
 }
 
 }  // namespace
