@@ -70,4 +70,31 @@ TEST_F(TableScene, MenuMusicAtHalfASecondAndTheMainMenuAtTwoSeconds) {
     EXPECT_TRUE(game.paused);
 }
 
+TEST_F(TableScene, FirstRunTakesTheLanguageOfTheSystemAndWritesTheDefaults) {
+    struct Case {
+        const char* systemLanguage;
+        std::uint8_t lang;
+    };
+    for (const Case& c : {Case{"pl", Game::PL}, Case{"en", Game::EN}, Case{"de", Game::EN}}) {
+        std::filesystem::remove_all(dataDirectory);
+        engine::DataDirectory::Set(dataDirectory.string());  // a fresh install
+        Game::LANG = c.lang == Game::PL ? Game::EN : Game::PL;  // the opposite of what is expected
+        engine::Platform::OverrideSystemLanguage(c.systemLanguage);
+        Game& game = StartTable();
+        EXPECT_EQ(Game::LANG, c.lang) << c.systemLanguage;
+        EXPECT_EQ(game.musicVolume, 65);
+        EXPECT_EQ(game.sfxVolume, 80);
+        EXPECT_EQ(game.graphicsQualityLevel, 2);
+        EXPECT_EQ(game.graphicsResolution, 50);
+        EXPECT_EQ(game.graphicsFrameRate, 30);
+        EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+        EXPECT_TRUE(game.deviceUID.empty());
+        EXPECT_TRUE(game.userNick.empty());
+        EXPECT_FALSE(game.configChanged);
+        EXPECT_TRUE(std::filesystem::exists(game.saveConfigPath));
+        loop.reset();
+    }
+    Game::LANG = Game::EN;
+}
+
 }  // namespace
