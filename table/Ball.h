@@ -9,6 +9,7 @@
 
 namespace engine {
 class AudioSource;
+class Collider;
 class Light;
 class MeshRenderer;
 class RigidBody;
@@ -19,7 +20,7 @@ public:
     /// World position at creation, scene units; where Reset puts the ball back.
     engine::Vector3 startPosition{0.0f};
     engine::RigidBody* body = nullptr;
-    engine::Component* bodyCollider = nullptr;  ///< switched off while paused
+    engine::Collider* bodyCollider = nullptr;  ///< switched off while paused
     engine::MeshRenderer* meshRenderer = nullptr;
     engine::AudioSource* burnoutSpeaker = nullptr;
     engine::AudioSource* ohYeahSpeaker = nullptr;

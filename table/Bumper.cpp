@@ -1,9 +1,11 @@
 #include "table/Bumper.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
 #include "game/Game.h"
 
 void Bumper::Awake() {
+    body = GetObject().GetComponent<engine::RigidBody>();
     const engine::Object* axis = GetObject().Parent();
     minWorldPosition = axis != nullptr ? axis->GetTransform().Position() : GetTransform().Position();
 }
@@ -20,12 +22,21 @@ void Bumper::Pause() {
     if (paused) {
         return;
     }
+    if (body != nullptr) {
+        pausedVelocity = body->Velocity();
+        body->SetKinematic(true);
+    }
     paused = true;
 }
 
 void Bumper::Resume() {
     if (!paused) {
         return;
+    }
+    if (body != nullptr) {
+        body->SetKinematic(false);
+        body->SetVelocity(pausedVelocity);
+        body->WakeUp();
     }
     paused = false;
 }

@@ -1,14 +1,32 @@
 #include "table/Hand.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "engine/core/Object.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "game/Game.h"
 
 engine::Color Hand::glowColor{0.0f, 0.0f, 0.0f, 1.0f};
 std::shared_ptr<engine::Material> Hand::sharedMaterial;
 
+namespace {
+// Spin cap of every flipper, rad/s.
+constexpr float MAX_ANGULAR_VELOCITY = 8.0f * std::numbers::pi_v<float>;
+}  // namespace
+
 void Hand::Awake() {
+    body = GetObject().GetComponent<engine::RigidBody>();
+    if (body != nullptr) {
+        body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
+        body->SetCenterOfMass(engine::Vector3(0.0f));
+    }
+    const engine::Object* axis = GetObject().Parent();
+    const engine::Quaternion axisRotation =
+        axis != nullptr ? axis->GetTransform().Rotation() : engine::IdentityRotation();
+    parentInverse = glm::inverse(axisRotation);
     tilt = std::fabs(tilt);
     if (side == LEFT) {
         minAngle = -tilt;
@@ -17,6 +35,9 @@ void Hand::Awake() {
         minAngle = 0.0f;
         maxAngle = tilt;
     }
+    const engine::Vector3 up(0.0f, 1.0f, 0.0f);
+    minRotation = axisRotation * engine::Rotation::AngleAxis(minAngle, up);
+    maxRotation = axisRotation * engine::Rotation::AngleAxis(maxAngle, up);
 }
 
 void Hand::Start() {
@@ -29,9 +50,19 @@ void Hand::Start() {
 
 void Hand::ManagedFixedUpdate() {}
 
+void Hand::OnCollisionBegin(const engine::Collision&) {
+    if (Game::instance != nullptr) {
+        Game::instance->CollisionWithHand();
+    }
+}
+
 void Hand::Pause() {
     if (paused) {
         return;
+    }
+    if (body != nullptr) {
+        pausedAngularVelocity = body->AngularVelocity();
+        body->SetKinematic(true);
     }
     paused = true;
 }
@@ -39,6 +70,11 @@ void Hand::Pause() {
 void Hand::Resume() {
     if (!paused) {
         return;
+    }
+    if (body != nullptr) {
+        body->SetKinematic(false);
+        body->SetAngularVelocity(pausedAngularVelocity);
+        body->WakeUp();
     }
     paused = false;
 }

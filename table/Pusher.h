@@ -35,6 +35,9 @@ public:
     /// Physics-step hook, called by Game in STATE_PLAY.
     void ManagedFixedUpdate();
 
+    /// Any collision that begins with this part is reported to the rules.
+    void OnCollisionBegin(const engine::Collision& collision) override;
+
     void Pause() override;
     void Resume() override;
 };

@@ -49,4 +49,7 @@ public:
     static constexpr int ID_COUNT = 35;
 
     ID id = PUSHER;  ///< scene
+
+    void OnSensorEnter(engine::Collider& sensor, engine::Collider& other) override;
+    void OnSensorLeave(engine::Collider& sensor, engine::Collider& other) override;
 };

@@ -58,7 +58,10 @@ void Object::SetLayer(int newLayer) {
         throw std::out_of_range("layer " + std::to_string(newLayer) + " of \"" + Path() +
                                 "\" is not in 0-31");
     }
-    layer = newLayer;
+    if (layer != newLayer) {
+        layer = newLayer;
+        ++layerStamp;
+    }
 }
 
 Object* Object::FindChild(std::string_view childName) const {

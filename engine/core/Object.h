@@ -3,6 +3,7 @@
 // Objects live in a Scene's tree and are created and destroyed through it (or CreateChild); they are
 // found by path, relative to an object or, for paths beginning with "/", from the scene root.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     int Layer() const { return layer; }
     /// Throws std::out_of_range outside 0-31.
     void SetLayer(int newLayer);
+    /// Counts layer changes of any object (physics re-filters when it moves on).
+    static std::uint64_t LayerStamp() { return layerStamp; }
 
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }
@@ -101,6 +104,7 @@ private:
     Object* parent = nullptr;
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
+    static inline std::uint64_t layerStamp = 0;
 };
 
 template <class T>

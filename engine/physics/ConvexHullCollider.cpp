@@ -26,8 +26,16 @@ const std::vector<Vector3>& ConvexHullCollider::Points() const {
 }
 
 std::unique_ptr<btCollisionShape> ConvexHullCollider::CreateShape(const Vector3& scale) const {
+    return HullOf(Points(), scale);
+}
+
+std::unique_ptr<btCollisionShape> ConvexHullCollider::HullOf(const std::vector<Vector3>& points,
+                                                             const Vector3& scale) {
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& p : Points()) {
+    if (points.empty()) {
+        hull->addPoint(btVector3(0, 0, 0), false);
+    }
+    for (const Vector3& p : points) {
         hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     }
     hull->recalcLocalAabb();

@@ -15,6 +15,8 @@ public:
 
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float BoundingRadius() const override;
+    /// A thin-margin hull around points scaled per axis.
+    static std::unique_ptr<btCollisionShape> HullOf(const std::vector<Vector3>& points, const Vector3& scale);
 
 private:
     const std::vector<Vector3>& Points() const;

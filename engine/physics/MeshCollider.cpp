@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Object.h"
@@ -8,14 +9,19 @@
 namespace engine {
 namespace {
 
-// The shape keeps a pointer to its triangles: own them together.
+// The shape keeps pointers to its triangles and to their edge information: own them together.
+// The edge information lets contacts on edges shared by two triangles of a flat or smooth surface
+// use the surface's normal, so a rolling ball does not hop at every seam.
 class OwningMeshShape : public btBvhTriangleMeshShape {
 public:
-    OwningMeshShape(std::unique_ptr<btTriangleMesh> mesh)
-        : btBvhTriangleMeshShape(mesh.get(), true), mesh(std::move(mesh)) {}
+    explicit OwningMeshShape(std::unique_ptr<btTriangleMesh> mesh)
+        : btBvhTriangleMeshShape(mesh.get(), true), mesh(std::move(mesh)) {
+        btGenerateInternalEdgeInfo(this, &edges);
+    }
 
 private:
     std::unique_ptr<btTriangleMesh> mesh;
+    btTriangleInfoMap edges;
 };
 
 }  // namespace

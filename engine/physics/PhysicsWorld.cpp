@@ -1,13 +1,18 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/MeshFilter.h"
 
 namespace engine {
 namespace {
@@ -17,6 +22,15 @@ namespace {
 // every ball slower than ~5 units/s (it comes to rest against the wall). Only touching points
 // are solved; the step rate and continuous collision keep fast balls out of the walls.
 constexpr float CONTACT_PROCESSING_THRESHOLD = 0.0f;
+
+// Bullet calls this for new contact points of objects flagged for it (our triangle meshes).
+bool SmoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
+                     const btCollisionObjectWrapper* b, int partB, int indexB) {
+    // Either side may be the mesh's triangle; the other order returns at once.
+    btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
+    btAdjustInternalEdgeContacts(point, a, b, partA, indexA);
+    return true;
+}
 
 }  // namespace
 
@@ -47,6 +61,7 @@ Collider* PhysicsEntry::ColliderAt(int childIndex) const {
 PhysicsWorld::Impl::Impl(Scene& scene) : scene(scene) {
     layerMasks.fill(0xFFFFFFFFu);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    gContactAddedCallback = SmoothMeshEdges;
     sensorWorld.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(ToBullet(gravity));
     // Static objects are asleep and keep their bounds until we move them (updateSingleAabb).
@@ -86,6 +101,7 @@ void PhysicsWorld::Impl::Insert(PhysicsEntry& entry) {
         return;
     }
     const Object& object = entry.GetObject();
+    entry.layer = object.Layer();
     switch (entry.kind) {
         case PhysicsEntry::Kind::STATIC:
             world.addCollisionObject(entry.object.get(), GroupOf(object), MaskOf(object));
@@ -132,6 +148,8 @@ void PhysicsWorld::Impl::BuildStatic(PhysicsEntry& entry) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (entry.kind == PhysicsEntry::Kind::SENSOR) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else if (entry.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     }
     entry.object->setCollisionFlags(flags);
     entry.object->forceActivationState(ISLAND_SLEEPING);
@@ -176,11 +194,23 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry) {
     const bool direct = entry.colliders.size() == 1 &&
                         &entry.colliders[0]->GetObject() == &body.GetObject() &&
                         entry.colliders[0]->center == Vector3(0.0f) && body.centerOfMass == Vector3(0.0f);
+    // Bullet moves no triangle meshes: a dynamic body gets the hull of its mesh instead.
+    auto shapeOf = [&](const Collider& c, const Vector3& scale) {
+        std::unique_ptr<btCollisionShape> made = c.CreateShape(scale);
+        if (made->isConcave() && !body.isKinematic) {
+            Log::Error("physics: a triangle mesh cannot move, using its convex hull for \"" +
+                       c.GetObject().Path() + "\"");
+            const MeshFilter* filter = c.GetObject().GetComponent<MeshFilter>();
+            made = ConvexHullCollider::HullOf(
+                filter != nullptr ? filter->Mesh()->positions : std::vector<Vector3>{}, scale);
+        }
+        return made;
+    };
     if (entry.colliders.empty()) {
         entry.shape = std::make_unique<btEmptyShape>();
     } else if (direct) {
         Collider& c = *entry.colliders[0];
-        entry.shape = c.CreateShape(c.GetTransform().LossyScale());
+        entry.shape = shapeOf(c, c.GetTransform().LossyScale());
         radius = c.BoundingRadius() * glm::length(c.GetTransform().LossyScale()) / std::sqrt(3.0f);
     } else {
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
@@ -191,7 +221,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry) {
             btTransform local;
             local.setOrigin(ToBullet(inverseRotation * (centre - bodyPosition) - body.centerOfMass));
             local.setRotation(ToBullet(glm::normalize(inverseRotation * t.Rotation())));
-            entry.childShapes.push_back(c->CreateShape(scale));
+            entry.childShapes.push_back(shapeOf(*c, scale));
             compound->addChildShape(local, entry.childShapes.back().get());
             radius = std::max(radius, glm::length(centre - bodyPosition) +
                                           c->BoundingRadius() * glm::length(scale) / std::sqrt(3.0f));
@@ -340,6 +370,15 @@ std::uint64_t PhysicsWorld::StepCount() const {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    if (Object::LayerStamp() != impl->syncedLayerStamp) {
+        for (auto& [id, entry] : impl->entries) {
+            if (entry->inWorld && entry->layer != entry->GetObject().Layer()) {
+                impl->Extract(*entry);
+                impl->Insert(*entry);
+            }
+        }
+        impl->syncedLayerStamp = Object::LayerStamp();
+    }
     if (Transform::ChangeStamp() == impl->syncedStamp) {
         return;
     }

@@ -92,30 +92,43 @@ std::vector<PhysicsWorld::Impl::ContactEvent> PhysicsWorld::Impl::ScanContacts()
     std::stable_sort(touches.begin(), touches.end(),
                      [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
-    // Pairs with a side that is out of the world for now (collider off while paused) are kept, so
-    // that the contact going on when it returns is not a new one.
-    std::vector<std::uint64_t> kept;
-    for (std::uint64_t key : touching) {
-        const PhysicsEntry* low = Find(static_cast<int>(key >> 32));
-        const PhysicsEntry* high = Find(static_cast<int>(key & 0xFFFFFFFFu));
-        if (low != nullptr && high != nullptr && (!low->inWorld || !high->inWorld)) {
-            kept.push_back(key);
-        }
-    }
+    // A pair begins when it touches after being apart for more than SEPARATION_STEPS steps. A ball
+    // rolling over the seams of a triangle mesh hops a millimetre now and then and Bullet empties
+    // its manifold meanwhile; no real hit leaves and comes back within 25 ms.
+    auto previous = [this](std::uint64_t key) -> const PairState* {
+        auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                                   [](const PairState& state, std::uint64_t k) { return state.key < k; });
+        return it != touching.end() && it->key == key ? &*it : nullptr;
+    };
     std::vector<ContactEvent> begins;
-    std::vector<std::uint64_t> now;
+    std::vector<PairState> now;
     for (const Touch& touch : touches) {
-        if (!now.empty() && now.back() == touch.key) {
+        if (!now.empty() && now.back().key == touch.key) {
             continue;  // a second manifold of the same pair (compound shapes)
         }
-        now.push_back(touch.key);
-        if (!std::binary_search(touching.begin(), touching.end(), touch.key)) {
+        const PairState* before = previous(touch.key);
+        if (before == nullptr || steps - before->lastStep > SEPARATION_STEPS) {
             begins.push_back(touch.event);
         }
+        now.push_back({touch.key, steps});
     }
-    now.insert(now.end(), kept.begin(), kept.end());
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
+    for (const PairState& state : touching) {
+        const PhysicsEntry* low = Find(static_cast<int>(state.key >> 32));
+        const PhysicsEntry* high = Find(static_cast<int>(state.key & 0xFFFFFFFFu));
+        if (low == nullptr || high == nullptr ||
+            std::binary_search(now.begin(), now.end(), state,
+                               [](const PairState& x, const PairState& y) { return x.key < y.key; })) {
+            continue;
+        }
+        if (!low->inWorld || !high->inWorld) {
+            // A side out of the world for now (collider off while paused): the contact is frozen,
+            // so that it goes on when that side returns.
+            now.push_back({state.key, steps});
+        } else if (steps - state.lastStep <= SEPARATION_STEPS) {
+            now.push_back(state);
+        }
+    }
+    std::sort(now.begin(), now.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
     touching = std::move(now);
     return begins;
 }

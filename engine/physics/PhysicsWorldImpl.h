@@ -31,6 +31,7 @@ struct PhysicsEntry {
     std::unique_ptr<btSphereShape> sweepShape;  // BODY: stand-in for sweeps of non-convex shapes
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for BODY
     bool inWorld = false;
+    int layer = 0;               // the layer whose filter the Bullet object was given
     Vector3 lastPosition{0.0f};  // object pose last exchanged with Bullet
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 previousPosition{0.0f};  // BODY: position before the current step (sensor sweeps)
@@ -73,8 +74,15 @@ struct PhysicsWorld::Impl {
     std::array<std::uint32_t, 32> layerMasks;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t syncedStamp = 0;
+    std::uint64_t syncedLayerStamp = 0;
     std::uint64_t steps = 0;
-    std::vector<std::uint64_t> touching;  // sorted pair keys (low id << 32 | high id) of the last step
+    // Pairs that touched lately: key (low id << 32 | high id) and the last step they touched, by key.
+    struct PairState {
+        std::uint64_t key;
+        std::uint64_t lastStep;
+    };
+    static constexpr std::uint64_t SEPARATION_STEPS = 12;  // 25 ms
+    std::vector<PairState> touching;
 
     PhysicsEntry* Find(int id) const;
     PhysicsEntry* EntryOf(const RigidBody& body) const;

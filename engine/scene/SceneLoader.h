@@ -27,6 +27,12 @@ public:
                       Object* parent = nullptr);
     /// The path of a file under the source tree's assets/ folder ("scenes/table.json").
     static std::string AssetPath(std::string_view relative);
+    /// Parses scene JSON; bad JSON throws SceneError naming fileName.
+    static nlohmann::json Parse(std::string_view text, const std::string& fileName);
+    /// Reads and parses a scene file (SceneError when it cannot be read).
+    static nlohmann::json ReadFile(const std::string& path);
+    /// A scene's name from its file name: the stem ("table" for "scenes/table.json").
+    static std::string SceneName(const std::string& fileName);
 };
 
 }  // namespace engine

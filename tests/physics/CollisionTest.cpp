@@ -2,6 +2,9 @@
 
 #include "PhysicsFixture.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/scene/MeshBuilder.h"
+#include "engine/scene/MeshFilter.h"
 
 namespace {
 
@@ -169,6 +172,37 @@ TEST(CollisionTest, FlipperExitSpeedMatchesTheSwing) {
             << c.omega << " " << c.distance;
         EXPECT_NEAR(glm::length(flipper.GetTransform().Position()), 0.0f, 1e-6f) << "the pivot stays put";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// A ball rolling across a floor made of many triangles stays one contact and does not hop at the
+// triangles' seams.
+TEST(CollisionTest, RollingOverMeshSeamsIsOneContact) {
+    engine::Scene scene;
+    engine::Object& floor = scene.CreateObject("floor");
+    floor.AddComponent<engine::MeshFilter>().SetMesh(
+        engine::MeshBuilder::Sweep({{-2, 0}, {2, 0}}, {{0, 0, -4}, {0, 0, 0}, {0, 0, 4}}, 40));
+    floor.AddComponent<engine::MeshCollider>().friction = 0.3f;
+    floor.AddComponent<Recorder>();
+    engine::Object& ball = AddBall(scene, Vector3(-1.5f, 0.135f, -3.5f), 0.135f, true);
+    ball.GetComponent<engine::Collider>()->restitution = 0.5f;
+    scene.Start();
+    Body(ball).SetVelocity(Vector3(0.4f, 0, 6));
+    auto& world = engine::PhysicsWorld::Of(scene);
+    float highest = 0.0f;
+    for (int i = 0; i < 480; ++i) {
+        world.Step();
+        highest = std::max(highest, ball.GetTransform().Position().y);
+    }
+    EXPECT_GT(ball.GetTransform().Position().z, 1.0f);  // slid, then rolled at 5/7 of its speed
+    EXPECT_NEAR(Body(ball).Velocity().z, 6.0f * 5.0f / 7.0f, 0.1f);
+    EXPECT_EQ(Heard(floor).begins.size(), 1u);
+    EXPECT_LT(highest, 0.135f + 0.005f);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ TEST(RayCastTest, HitsOnlyItsLayers) {
     EXPECT_FALSE(world.RayCast(Vector3(0), Vector3(0, 0, 1), 10.0f, 1u << 5, hit));
     EXPECT_TRUE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 5, hit));
     EXPECT_EQ(hit.object, &hud);
+    // And on its new layer once moved there.
+    hud.SetLayer(4);
+    EXPECT_FALSE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 5, hit));
+    EXPECT_TRUE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
 }
 
 }  // namespace

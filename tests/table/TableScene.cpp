@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameComponents.h"
 #include "table/TableComponents.h"
@@ -11,6 +14,9 @@
 const engine::ComponentRegistry& TableScene::Registry() {
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
+        engine::PhysicsComponents::Register(r);
+        engine::RenderComponents::Register(r);
+        engine::AudioComponents::Register(r);
         RegisterGameComponents(r);
         RegisterTableComponents(r);
         RegisterTextComponents(r);

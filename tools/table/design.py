@@ -30,8 +30,9 @@ METAL = {"restitution": 0.4, "friction": 0.1}
 PLASTIC = {"restitution": 0.45, "friction": 0.12}
 FLIPPER_RUBBER = {"restitution": 0.5, "friction": 0.6}
 
-# Layers.
+# Layers: the moving parts, and everything fixed (which never needs testing against itself).
 LAYER_TABLE = 0
+LAYER_FIXED = 1
 LAYER_HUD = 5
 LAYER_SCREEN = 8
 

@@ -15,17 +15,15 @@ FLIPPERS = [
     ("hand2", 1, (CENTRE_X + 0.98, -4.15), 0.85, 28.0, 50.0),
     ("hand3", 1, (1.72, 3.55), 0.5, 25.0, 40.0),
     ("hand4", 0, (-2.1, 0.35), 0.65, 25.0, 45.0),
-    ("hand5", 1, (1.98, 2.55), 0.65, 25.0, 45.0),
+    ("hand5", 1, (2.12, 2.7), 0.65, 25.0, 45.0),
 ]
 FLIPPER_FORCE = 2000.0
 
 # Pop bumpers: two rows under the top lanes and a ring on the right.
-MUSHROOMS = [(-1.8, 3.95), (-1.05, 3.95), (-0.3, 3.95), (0.45, 3.95),
-             (-1.45, 3.3), (-0.7, 3.3), (0.05, 3.3), (0.7, 3.15)]
-MUSHROOMS += [(1.45 + 0.58 * math.cos(math.radians(a)), 1.3 + 0.58 * math.sin(math.radians(a)))
-              for a in (126.0, 198.0, 270.0, 342.0, 54.0)]
-MUSHROOM_RADIUS = 0.15
-HAT_RADIUS = 0.19
+MUSHROOMS = [(-1.8, 3.95), (-1.05, 3.95), (-0.3, 3.95), (0.45, 3.95), (-1.45, 3.3), (-0.65, 3.4), (0.7, 3.15)]
+MUSHROOMS += [(1.2, 0.75), (1.78, 1.05), (1.2, 1.4), (1.78, 1.7), (1.78, 0.4), (1.2, 2.05)]
+MUSHROOM_RADIUS = 0.12
+HAT_RADIUS = 0.15
 
 
 def flipper_outline(length, r_pivot, r_tip):
@@ -59,7 +57,7 @@ def axis_rotation(side, rest, up, tilt):
 def build_flippers(table, m, clips):
     for name, side, (px, pz), length, rest_angle, tilt in FLIPPERS:
         rest, up = rest_and_up(side, rest_angle, tilt)
-        axis = table.child(name + "Axis", P(px, FLIPPER_HEIGHT / 2 + 0.005, pz),
+        axis = table.child(name + "Axis", P(px, FLIPPER_HEIGHT / 2 + 0.06, pz),
                            axis_rotation(side, rest, up, tilt))
         hand = axis.child(name)
         r_pivot = 0.11 if length > 0.8 else 0.09
@@ -87,9 +85,9 @@ def build_ball(table, m, clips):
 
 
 def build_plunger(table, m, clips):
-    axis = table.child("pusherAxis", P(SHOOTER_X, 0.1, -4.5))
+    axis = table.child("pusherAxis", P(SHOOTER_X, BALL_RADIUS, -4.5))
     pusher = axis.child("pusher")
-    solid(pusher, box([0.3, 0.16, 0.24]), m["plungerTip"], {"restitution": 0.3, "friction": 0.2})
+    solid(pusher, box([0.3, 0.14, 0.24]), m["plungerTip"], {"restitution": 0.3, "friction": 0.2})
     pusher.comp("RigidBody", mass=1000.0, linearFactor=[0.0, 0.0, 1.0], angularFactor=[0.0, 0.0, 0.0],
                 useGravity=False, neverSleep=True, continuousCollision=True)
     pusher.comp("Pusher", stretchForce=4.0, pushForce=160.0)
@@ -108,8 +106,8 @@ def build_kickers(table, m, clips):
         nx, nz = fz, -fx
         if nx * (CENTRE_X - a[0]) < 0:
             nx, nz = -nx, -nz
-        mid = ((a[0] + c[0]) / 2 + nx * 0.06, (a[1] + c[1]) / 2 + nz * 0.06)
-        axis = table.child(name + "Axis", P(mid[0], 0.15, mid[1]), [0.0, yaw_z(nx, nz), 0.0])
+        mid = ((a[0] + c[0]) / 2 + nx * 0.1, (a[1] + c[1]) / 2 + nz * 0.1)
+        axis = table.child(name + "Axis", P(mid[0], 0.19, mid[1]), [0.0, yaw_z(nx, nz), 0.0])
         kicker = axis.child(name)
         length = math.hypot(c[0] - a[0], c[1] - a[1]) - 0.35
         solid(kicker, box([length, 0.24, 0.05]), m["rubberWhite"], RUBBER)

@@ -42,6 +42,8 @@ BACK_BUTTONS = {"backButtonQuitApp": 1, "backButtonCloseAbout": 2, "backButtonCl
 HUD_SOUNDS = ["engineSpeaker", "buttonPressedSpeaker", "menuMusicSpeaker", "buttonBackSpeaker",
               "crowdDisappointedSpeaker", "crowdHappySpeaker", "soundVolumeSpeaker"]
 HUD_DEPTH = 5.0
+# The HUD stands far above the table so that its colliders and the table's never meet.
+HUD_ORIGIN = [0.0, 50.0, 0.0]
 
 
 def widget(parent, name, position, size, kind, material, **fields):
@@ -63,7 +65,7 @@ def text_panel(parent, name, position, size, kind, material, m):
 
 
 def build_hud(m, clips):
-    hud = Node("HUD", layer=LAYER_HUD)
+    hud = Node("HUD", HUD_ORIGIN, layer=LAYER_HUD)
     hud.comp("Hud")
     texts(hud)
     cam = hud.child("hudCamera", [0.0, 0.0, 0.0], layer=LAYER_HUD)
@@ -108,7 +110,7 @@ def build_hud(m, clips):
 
 def build_display(m):
     """The backbox score panel: a HUD widget found from the root as "/display"."""
-    display = Node("display", [0.0, 1.75, HUD_DEPTH], layer=LAYER_HUD)
+    display = Node("display", [HUD_ORIGIN[0], HUD_ORIGIN[1] + 1.75, HUD_DEPTH], layer=LAYER_HUD)
     visual(display, box([2.8, 0.7, 0.02]), m["hudDisplay"])
     display.comp("BoxCollider", size=[2.8, 0.7, 0.02])
     display.comp("Display")

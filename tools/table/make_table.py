@@ -89,13 +89,28 @@ def clip_lookup():
     return clip
 
 
+def assign_layers(node, moving=False):
+    """Fixed parts of the table on their own layer; the bodies and their children on the table layer."""
+    moving = moving or any(kind == "RigidBody" for kind, _ in node.components)
+    node.layer = design.LAYER_TABLE if moving else design.LAYER_FIXED
+    for child in node.children:
+        assign_layers(child, moving)
+
+
 def build():
     scene = Scene("table")
     m = materials(scene)
     clips = clip_lookup()
     tilt = math.radians(design.TILT_DEGREES)
     scene.settings = {
-        "physics": {"gravity": [0.0, -design.GRAVITY * math.cos(tilt), -design.GRAVITY * math.sin(tilt)]},
+        "physics": {"gravity": [0.0, -design.GRAVITY * math.cos(tilt), -design.GRAVITY * math.sin(tilt)],
+                    "ignoreLayerCollisions": [[design.LAYER_FIXED, design.LAYER_FIXED],
+                                              [design.LAYER_HUD, design.LAYER_HUD],
+                                              [design.LAYER_TABLE, design.LAYER_HUD],
+                                              [design.LAYER_FIXED, design.LAYER_HUD],
+                                              [design.LAYER_TABLE, design.LAYER_SCREEN],
+                                              [design.LAYER_FIXED, design.LAYER_SCREEN],
+                                              [design.LAYER_HUD, design.LAYER_SCREEN]]},
         "render": {"ambientLight": [0.32, 0.32, 0.36]},
         "materials": None,
     }
@@ -121,6 +136,7 @@ def build():
     views.build_anchors(table)
     views.build_table_sounds(table, clips)
     views.build_table_lights(table)
+    assign_layers(table)
     sun = Node("Directional Light", [2.0, 8.0, -6.0], [50.0, -20.0, 0.0])
     sun.comp("Light", lightType="directional", color=[1.0, 1.0, 1.0], intensity=1.0)
     scene.add(sun)

@@ -19,6 +19,8 @@ ORBIT_GUIDE_RIGHT_X = 1.85
 DRIFT_GUIDES = [-2.07, -1.64, -1.21, -0.78, -0.35, 0.08]
 RPM_GUIDES = [0.3, 0.73, 1.16, 1.59]
 LANE_BOTTOM, LANE_TOP = 4.45, 4.95
+# The dead end is the gap between the bases of ramps 3 and 2.
+DEAD_END_X = -0.15
 
 
 def lane_centres(guides):
@@ -32,8 +34,9 @@ ORBIT_LEFT_X = (-HALF_WIDTH + ORBIT_GUIDE_LEFT_X - GUIDE_THICKNESS / 2) / 2.0
 ORBIT_RIGHT_X = (ORBIT_GUIDE_RIGHT_X + SHOOTER_WALL_X) / 2.0
 
 # Slingshot triangles (left side; the right one mirrors it about the flipper centre line).
-SLING_LEFT = [(-1.78, -2.55), (-1.78, -3.55), (-1.2, -3.85)]
-INLANE_LEFT = [(-2.3, -2.3), (-2.3, -3.55), (-1.3, -4.05)]
+SLING_LEFT = [(-1.78, -2.35), (-1.78, -3.3), (-1.22, -3.58)]
+# The inlane runs parallel to the slingshot's lower side and ends just short of the flipper's pivot.
+INLANE_LEFT = [(-2.3, -2.1), (-2.3, -3.6), (-1.44, -4.03), (-1.4, -4.05)]
 
 
 def mirror(points):
@@ -85,7 +88,7 @@ def build_walls(table, m):
          GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     wall(walls, "leftOrbitGuide", [(ORBIT_GUIDE_LEFT_X, 1.1), (ORBIT_GUIDE_LEFT_X, 4.0)], GUIDE_THICKNESS,
          GUIDE_HEIGHT, m["chrome"], METAL)
-    wall(walls, "rightOrbitGuide", [(ORBIT_GUIDE_RIGHT_X, 2.75), (ORBIT_GUIDE_RIGHT_X, 4.05)],
+    wall(walls, "rightOrbitGuide", [(ORBIT_GUIDE_RIGHT_X, 3.2), (ORBIT_GUIDE_RIGHT_X, 4.05)],
          GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     for i, x in enumerate(DRIFT_GUIDES):
         wall(walls, "driftLaneGuide%d" % i, [(x, LANE_BOTTOM), (x, LANE_TOP)], 0.05, GUIDE_HEIGHT,
@@ -98,10 +101,6 @@ def build_walls(table, m):
     for name, pts in (("leftSlingshot", SLING_LEFT), ("rightSlingshot", SLING_RIGHT)):
         node = walls.child(name, P(0.0, 0.0, 0.0))
         solid(node, extrusion(outline(pts), 0.3), m["plasticRed"], RUBBER)
-    # Dead-end lane: two short walls closed by a rubber at the far end.
-    for name, x in (("deadEndWallL", -0.18), ("deadEndWallR", 0.28)):
-        wall(walls, name, [(x, 1.3), (x, 2.32)], 0.05, GUIDE_HEIGHT, m["chrome"], METAL)
-    wall(walls, "deadEndRubber", [(-0.18, 2.32), (0.28, 2.32)], 0.06, 0.25, m["rubberBlack"], RUBBER)
     # Posts between the lanes and at the slingshot corners.
     for i, (x, z) in enumerate(SLING_LEFT + SLING_RIGHT):
         post = walls.child("slingPost%d" % i, P(x, 0.0, z))

@@ -4,7 +4,9 @@ Ramp paths are design points (x, height above the playfield, z). A ramp starts f
 playfield at its mouth and ends in the air; the ball drops off its end. Exit sensors sit on the ramp,
 above the height a ball on the playfield reaches, so only a ball on the ramp crosses them."""
 
-from design import BALL_RADIUS, P, PLASTIC, METAL, sensor, solid, sweep, yaw_z
+import math
+
+from design import BALL_RADIUS, METAL, P, PLASTIC, extrusion, outline, sensor, solid, sweep, yaw_z
 
 HALF_FLOOR = 0.2
 SIDE = 0.2
@@ -15,21 +17,23 @@ PROFILE = [[-HALF_FLOOR - SKIN, SIDE], [-HALF_FLOOR, SIDE], [-HALF_FLOOR, 0.0], 
 
 # Sensor ids of TableSensor.ID.
 RAMPS = {
-    1: {"path": [(-1.6, 0.0, 0.85), (-1.6, 0.3, 1.9), (-1.8, 0.62, 2.8), (-2.3, 0.72, 3.0),
+    1: {"path": [(-1.59, 0.0, 0.6), (-1.59, 0.4, 1.4), (-1.85, 0.62, 2.5), (-2.3, 0.72, 2.95),
                  (-2.52, 0.66, 2.3), (-2.52, 0.55, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
         "entry": 2, "exit": 3, "material": "rampRed"},
-    2: {"path": [(0.5, 0.0, 1.15), (0.55, 0.3, 2.1), (0.95, 0.62, 2.8), (1.45, 0.72, 2.85),
-                 (1.68, 0.66, 2.2), (1.68, 0.55, 1.0), (1.62, 0.45, -0.5), (1.54, 0.3, -1.9)],
-        "entry": 4, "exit": 5, "material": "rampRed"},
-    3: {"path": [(-0.5, 0.0, 1.45), (-0.48, 0.35, 2.4), (-0.3, 0.7, 3.3), (-0.05, 0.75, 3.9)],
-        "entry": 6, "exit": 7, "material": "rampYellow"},
-    4: {"path": [(-1.1, 0.0, 2.2), (-1.15, 0.35, 2.9), (-1.3, 0.55, 3.6), (-1.35, 0.55, 4.1)],
+    2: {"path": [(0.315, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
+                 (1.5, 0.66, 2.2), (1.47, 0.55, 1.0), (1.47, 0.45, -0.5), (1.53, 0.3, -1.9)],
+        "entry": 4, "exit": 5, "material": "rampRed", "prow": None},
+    3: {"path": [(-0.62, 0.0, 1.2), (-0.6, 0.4, 1.8), (-0.4, 0.7, 3.3), (-0.1, 0.75, 3.9)],
+        "entry": 6, "exit": 7, "material": "rampYellow", "prow": None},
+    4: {"path": [(-1.1, 0.0, 2.2), (-1.1, 0.4, 2.75), (-1.3, 0.55, 3.5), (-1.4, 0.55, 4.1)],
         "entry": 8, "exit": 9, "material": "rampYellow"},
-    5: {"path": [(-0.95, 0.0, 0.5), (-0.75, 0.6, 1.5), (-0.35, 1.15, 2.3), (0.4, 1.3, 3.05),
-                 (1.2, 1.3, 3.35), (1.95, 1.22, 3.05), (2.15, 1.0, 1.8), (2.15, 0.75, 0.3),
-                 (2.2, 0.5, -0.7), (2.5, 0.42, -1.0)],
-        "entry": 10, "exit": 11, "material": "chrome", "exitSegment": 7},
+    5: {"path": [(2.04, 0.0, -1.5), (2.04, 0.45, -0.7), (2.04, 0.7, 0.6), (2.08, 0.8, 1.6), (2.3, 0.75, 2.3),
+                 (2.56, 0.6, 2.55)],
+        "entry": 10, "exit": 11, "material": "chrome", "exitSegment": 2, "prow": "right"},
 }
+# Behind the dead end one cap covers the ends of the bases of ramps 3 and 2: balls rolling down slide
+# off its two flanks. The dead end is the gap between those two bases.
+DEAD_END_CAP = [(-0.86, 1.75), (-0.15, 2.6), (0.56, 2.2)]
 PARKING_SENSOR = 34
 
 
@@ -44,6 +48,96 @@ def heading(path, i):
     return yaw_z(b[0] - a[0], b[2] - a[2])
 
 
+# Under its low end a ramp stands on a solid base, so a ball rolling down from behind meets a wall
+# instead of wedging itself under the ramp floor.
+BASE_TOP = 0.36
+BASE_BOTTOM = -0.06
+PROW = 0.35
+
+
+def base_stations(path):
+    """Polyline of the ramp from its mouth up to where its floor reaches BASE_TOP."""
+    stations = [path[0]]
+    for a, b in zip(path, path[1:]):
+        if b[1] >= BASE_TOP:
+            t = (BASE_TOP - a[1]) / (b[1] - a[1])
+            stations.append(tuple(a[k] + (b[k] - a[k]) * t for k in range(3)))
+            break
+        stations.append(b)
+    return stations
+
+
+def base_mesh(path, prow="centre"):
+    """A closed block under the ramp's low end: explicit vertices and outward-facing triangles. Its
+    back end is pointed (prow "centre"), sloped to one side ("left", "right") or flat (None)."""
+    stations = base_stations(path)
+    half = HALF_FLOOR + SKIN
+    verts = []
+    for i, (x, y, z) in enumerate(stations):
+        j = min(i, len(stations) - 2)
+        dx, dz = stations[j + 1][0] - stations[j][0], stations[j + 1][2] - stations[j][2]
+        length = math.hypot(dx, dz)
+        nx, nz = -dz / length, dx / length
+        top = max(y - SKIN - 0.005, BASE_BOTTOM + 0.01)
+        for side in (-1.0, 1.0):
+            for h in (top, BASE_BOTTOM):
+                verts.append(P(x + side * nx * half, h, z + side * nz * half))
+    tris = []
+
+    def quad(a, b, c, d):
+        pts = [verts[k] for k in (a, b, c, d)]
+        centre = [sum(p[k] for p in pts) / 4 for k in range(3)]
+        u = [pts[1][k] - pts[0][k] for k in range(3)]
+        v = [pts[2][k] - pts[0][k] for k in range(3)]
+        n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+        out = [centre[k] - inner[k] for k in range(3)]
+        if sum(n[k] * out[k] for k in range(3)) < 0:
+            a, b, c, d = d, c, b, a
+        tris.extend([a, b, c, a, c, d])
+
+    # Vertex order per station: left top, left bottom, right top, right bottom.
+    for i in range(len(stations) - 1):
+        s0, s1 = 4 * i, 4 * (i + 1)
+        inner = [sum(verts[s0 + k][c] + verts[s1 + k][c] for k in range(4)) / 8 for c in range(3)]
+        quad(s0 + 0, s0 + 2, s1 + 2, s1 + 0)  # top
+        quad(s0 + 1, s1 + 1, s1 + 3, s0 + 3)  # bottom
+        quad(s0 + 0, s1 + 0, s1 + 1, s0 + 1)  # left
+        quad(s0 + 2, s0 + 3, s1 + 3, s1 + 2)  # right
+        if i == 0:
+            quad(s0 + 0, s0 + 1, s0 + 3, s0 + 2)  # mouth
+    if prow is None:
+        s1 = 4 * (len(stations) - 1)
+        inner = [sum(verts[s1 + k][c] + verts[s1 - 4 + k][c] for k in range(4)) / 8 for c in range(3)]
+        quad(s1 + 0, s1 + 2, s1 + 3, s1 + 1)
+        return {"kind": "mesh", "positions": verts, "subMeshes": [tris]}
+    # A pointed back end: a ball rolling down onto it is turned aside instead of resting on it.
+    (x0, _, z0), (x1, y1, z1) = stations[-2], stations[-1]
+    length = math.hypot(x1 - x0, z1 - z0)
+    ux, uz = (x1 - x0) / length, (z1 - z0) / length
+    shift = {"centre": 0.0, "left": -half, "right": half}[prow]
+    tip = (x1 + ux * PROW + uz * shift, z1 + uz * PROW - ux * shift)
+    top = max(y1 - SKIN - 0.005, BASE_BOTTOM + 0.01)
+    a = len(verts)
+    verts.append(P(tip[0], top, tip[1]))
+    verts.append(P(tip[0], BASE_BOTTOM, tip[1]))
+    s1 = 4 * (len(stations) - 1)
+    inner = [sum(verts[s1 + k][c] for k in range(4)) / 4 * 0.5 + (verts[a][c] + verts[a + 1][c]) / 4 for c in range(3)]
+    quad(s1 + 0, a, a + 1, s1 + 1)  # left flank
+    quad(s1 + 2, s1 + 3, a + 1, a)  # right flank
+    for top_face in ((s1 + 0, s1 + 2, a), (s1 + 1, a + 1, s1 + 3)):
+        tri(verts, tris, inner, *top_face)
+    return {"kind": "mesh", "positions": verts, "subMeshes": [tris]}
+
+
+def tri(verts, tris, inner, a, b, c):
+    pa, pb, pc = verts[a], verts[b], verts[c]
+    u = [pb[k] - pa[k] for k in range(3)]
+    v = [pc[k] - pa[k] for k in range(3)]
+    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+    out = [(pa[k] + pb[k] + pc[k]) / 3 - inner[k] for k in range(3)]
+    tris.extend([a, b, c] if sum(n[k] * out[k] for k in range(3)) >= 0 else [a, c, b])
+
+
 def build_ramps(table, m):
     ramps = table.child("ramps")
     for number, ramp in RAMPS.items():
@@ -51,6 +145,7 @@ def build_ramps(table, m):
         node = ramps.child("ramp%d" % number)
         surface = METAL if ramp["material"] == "chrome" else PLASTIC
         solid(node, sweep(PROFILE, [P(x, y, z) for x, y, z in path]), m[ramp["material"]], surface)
+        solid(node.child("base"), base_mesh(path, ramp.get("prow", "centre")), m[ramp["material"]], surface)
         ex, ey, ez = along(path, 0, 0.12)
         sensor(node, "entrySensor", P(ex, 0.15, ez), [0.4, 0.3, 0.1], ramp["entry"],
                [0.0, heading(path, 0), 0.0])
@@ -62,4 +157,6 @@ def build_ramps(table, m):
     px, py, pz = RAMPS[5]["path"][-2]
     sensor(ramps.find("ramp5"), "parkingSensor", P(px, py + BALL_RADIUS + 0.05, pz), [0.45, 0.3, 0.45],
            PARKING_SENSOR)
+    cap = ramps.child("deadEndCap")
+    solid(cap, extrusion(outline(DEAD_END_CAP), 0.32, P(0.0)), m["rampYellow"], PLASTIC)
     return ramps

@@ -6,9 +6,7 @@ import sys
 
 # type -> registered fields (None: every field the generator writes)
 KNOWN = {
-    # engine (pending on main: MeshFilter, MeshRenderer, Camera, Light, AudioSource, colliders, bodies)
-}
-PENDING = {
+    # engine
     "MeshFilter": {"shape", "shapes"},
     "MeshRenderer": {"materials", "enabled"},
     "Camera": {"fieldOfView", "nearClipPlane", "farClipPlane", "orthographic", "orthographicSize", "clearFlags",
@@ -28,7 +26,17 @@ KNOWN.update({
     "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(), "MenuButton": set(),
     "BackButton": {"pressOnFocusLost"}, "BallIcon": set(), "LocalizedText": None,
 })
-SECTIONS = set()
+SECTIONS = {"materials", "render", "physics"}
+COLLIDER = {"isSensor", "center", "friction", "restitution", "rollingFriction", "enabled"}
+KNOWN.update({
+    "RigidBody": {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "continuousCollision",
+                  "ccdMotionThreshold", "ccdSweptSphereRadius", "maxAngularVelocity", "centerOfMass", "linearFactor",
+                  "angularFactor", "zeroLocalInertia", "neverSleep", "detectsSensors"},
+    "SphereCollider": COLLIDER | {"radius"}, "BoxCollider": COLLIDER | {"size"},
+    "CapsuleCollider": COLLIDER | {"radius", "height", "direction"},
+    "CylinderCollider": COLLIDER | {"radius", "height", "direction"},
+    "ConvexHullCollider": COLLIDER | {"points"}, "MeshCollider": COLLIDER,
+})
 
 
 def prune(scene):

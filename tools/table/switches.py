@@ -3,7 +3,7 @@
 import math
 
 from design import (CENTRE_X, P, PLASTIC, box, cylinder, extrusion, sensor, solid, speaker, visual, yaw_z)
-from playfield import DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
+from playfield import DEAD_END_X, DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 
 LAMP_Y = 0.002
 ARROW = [[-0.1, -0.07], [0.1, -0.07], [0.1, 0.03], [0.0, 0.12], [-0.1, 0.03]]
@@ -15,7 +15,7 @@ HAND1, HAND2, HAND4, HAND5, RPM, RPM_LETTERS_FIRST = 21, 22, 23, 24, 25, 26
 UTURN, WRONGWAY, UTURN0, UTURN1, PLATE4 = 29, 30, 31, 32, 33
 
 # NITROS bank: six targets on a line facing the lower flippers.
-NITROS_FROM, NITROS_TO = (0.95, 0.25), (2.1, -0.45)
+NITROS_FROM, NITROS_TO = (0.75, 0.3), (1.7, -0.32)
 EXTRA_BALL_TARGET = (-1.95, -0.2)
 
 
@@ -47,7 +47,7 @@ def build_lamps(table, m, clips):
     lamp_row(table, "scoreMultiplierSwitchGroup", multipliers, ["x%d" % k for k in range(2, 8)],
              m["lampOrange"], clips)
     # Change-gear arrows at the shot that shifts each gear: ramp 1, ramp 2, U-turn, ramp 3, U-turn.
-    gears = [(-1.6, 0.55), (0.5, 0.85), (ORBIT_LEFT_X, 0.35), (-0.5, 1.15), (ORBIT_LEFT_X, 0.1)]
+    gears = [(-1.59, 0.3), (0.315, 0.85), (ORBIT_LEFT_X, 0.35), (-0.62, 0.9), (ORBIT_LEFT_X, 0.1)]
     group = lamp_row(table, "gearSwitchGroup", gears, ["changeGear%d" % i for i in range(1, 6)],
                      m["lampGreen"], clips)
     for child in group.children:
@@ -56,7 +56,7 @@ def build_lamps(table, m, clips):
     lamp(table, "drift", P(ORBIT_LEFT_X, LAMP_Y, 0.85), m["lampYellow"], "arrow")
     lamp(table, "scoreMultiplier", P(ORBIT_LEFT_X, LAMP_Y, 0.6), m["lampOrange"], "arrow")
     lamp(table, "chickExtraball0", P(-1.6, LAMP_Y, -0.2), m["lampBlue"], heading=-90.0)
-    lamp(table, "chickExtraball1", P(0.025, LAMP_Y, 1.05), m["lampBlue"])
+    lamp(table, "chickExtraball1", P(DEAD_END_X, LAMP_Y, 1.0), m["lampBlue"])
     speaker(table.find("chickExtraball0"), "switchOnSpeaker", clips)
     speaker(table.find("chickExtraball1"), "switchOnSpeaker", clips)
     lamp(table, "extraBall", P(CENTRE_X, LAMP_Y, -3.85), m["lampRed"], radius=0.13)
@@ -91,7 +91,7 @@ def target(parent, name, position, heading, target_id, material, m, clips):
 
 
 def build_plates(table, m, clips):
-    plates = [("electricPlate1", (-1.55, -0.55), (0.5, 0.3)), ("electricPlate2", (1.2, 2.6), (0.5, 0.3)),
+    plates = [("electricPlate1", (-1.55, -0.55), (0.5, 0.3)), ("electricPlate2", (1.45, 2.15), (0.5, 0.3)),
               ("electricPlate3", (-0.99, 4.7), (2.0, 0.45)), ("electricPlate4", (CENTRE_X, -0.35), (0.8, 0.4))]
     for name, (x, z), (w, d) in plates:
         node = table.child(name, P(x, 0.001, z))
@@ -124,24 +124,25 @@ def build_gauges(table, m, clips):
 def build_sensors(table):
     zones = table.child("sensors")
     s = lambda name, x, z, size, sid, y=0.15: sensor(zones, name, P(x, y, z), size, sid)  # noqa: E731
-    s("pusherSensor", SHOOTER_X, -0.7, [0.44, 0.3, 8.6], PUSHER)
-    s("extraBall1Sensor", 0.025, 2.1, [0.36, 0.3, 0.25], EXTRA_BALL_1)
+    # Zones stay clear of the moving parts, so the physics never has to test them against each other.
+    s("pusherSensor", SHOOTER_X, -0.34, [0.44, 0.3, 7.88], PUSHER)
+    s("extraBall1Sensor", DEAD_END_X, 1.78, [0.3, 0.3, 0.2], EXTRA_BALL_1)
     s("holeSensor", -0.265, -5.17, [5.07, 0.4, 0.62], HOLE, 0.2)
-    s("deadEndSensor", 0.025, 1.75, [0.4, 0.3, 0.9], DEADEND)
+    s("deadEndSensor", DEAD_END_X, 1.45, [0.3, 0.3, 0.5], DEADEND)
     for i, x in enumerate(DRIFT_LANES):
         s("drift%dSensor" % i, x, 4.7, [0.3, 0.3, 0.1], DRIFT_LETTERS_FIRST + i)
     s("driftSensor", -1.0, 4.5, [2.2, 0.3, 1.0], DRIFT)
     s("extraBall0Sensor", -1.75, -0.2, [0.8, 0.3, 0.9], EXTRA_BALL_0)
-    s("hand1Sensor", CENTRE_X - 0.7, -3.9, [1.3, 0.3, 0.8], HAND1)
-    s("hand2Sensor", CENTRE_X + 0.7, -3.9, [1.3, 0.3, 0.8], HAND2)
-    s("hand4Sensor", -1.8, 0.3, [0.9, 0.3, 0.8], HAND4)
-    s("hand5Sensor", 1.65, 2.45, [0.9, 0.3, 0.7], HAND5)
+    s("hand1Sensor", CENTRE_X - 0.45, -3.35, [0.8, 0.3, 0.6], HAND1)
+    s("hand2Sensor", CENTRE_X + 0.45, -3.35, [0.8, 0.3, 0.6], HAND2)
+    s("hand4Sensor", -1.9, -0.25, [1.0, 0.3, 0.4], HAND4)
+    s("hand5Sensor", 1.75, 2.12, [0.9, 0.3, 0.35], HAND5)
     s("rpmSensor", 0.95, 4.5, [1.4, 0.3, 1.0], RPM)
     for i, x in enumerate(RPM_LANES):
         s("rpm%dSensor" % i, x, 4.7, [0.3, 0.3, 0.1], RPM_LETTERS_FIRST + i)
     s("uTurnSensor", -0.25, 5.25, [3.2, 0.3, 0.3], UTURN)
-    s("wrongWaySensor", ORBIT_RIGHT_X, 3.75, [0.38, 0.3, 0.1], WRONGWAY)
+    s("wrongWaySensor", ORBIT_RIGHT_X, 3.85, [0.38, 0.3, 0.1], WRONGWAY)
     s("uTurn0Sensor", ORBIT_LEFT_X, 1.4, [0.45, 0.3, 0.1], UTURN0)
-    s("uTurn1Sensor", ORBIT_RIGHT_X, 2.95, [0.38, 0.3, 0.1], UTURN1)
+    s("uTurn1Sensor", ORBIT_RIGHT_X, 3.35, [0.38, 0.3, 0.1], UTURN1)
     s("plate4Sensor", CENTRE_X, -0.35, [1.0, 0.3, 0.8], PLATE4)
     return zones

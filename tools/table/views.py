@@ -1,31 +1,31 @@
 """Cameras, camera anchors, the table's sound sources and the lights."""
 
-from design import CENTRE_X, LAYER_TABLE, P, look_rotation, point_light, speaker
-from playfield import DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
+from design import CENTRE_X, LAYER_FIXED, LAYER_TABLE, P, look_rotation, point_light, speaker
+from playfield import DEAD_END_X, DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 
 # Anchor name -> (camera position, point looked at), design coordinates (x, height, z).
 ANCHORS = {
     "pusherCamera": ((1.9, 1.7, -6.4), (SHOOTER_X, 0.0, -3.0)),
-    "parkingCamera": ((1.4, 1.9, -2.8), (2.45, 0.45, -0.9)),
+    "parkingCamera": ((1.5, 2.0, 0.4), (2.3, 0.75, 2.3)),
     "ballLostCamera": ((CENTRE_X, 2.3, -7.2), (CENTRE_X, 0.0, -4.9)),
-    "deadEndCamera": ((0.025, 1.7, -0.7), (0.025, 0.0, 1.9)),
+    "deadEndCamera": ((DEAD_END_X, 1.7, -0.9), (DEAD_END_X, 0.0, 1.6)),
     "driftLightsCamera": ((-1.0, 2.1, 2.2), (-1.0, 0.0, 4.4)),
     "driftUTurnCamera": ((-1.4, 1.9, -1.0), (ORBIT_LEFT_X, 0.0, 1.0)),
     "extraBall0Camera0": ((-0.5, 1.5, -2.1), (EXTRA_BALL_TARGET[0], 0.1, EXTRA_BALL_TARGET[1])),
     "extraBall0Camera1": ((-0.7, 1.7, -2.5), (-1.75, 0.0, -0.2)),
-    "extraBall1Camera": ((0.025, 1.9, -0.3), (0.025, 0.0, 1.8)),
+    "extraBall1Camera": ((DEAD_END_X, 1.9, -0.6), (DEAD_END_X, 0.0, 1.7)),
     "extraBallCamera": ((CENTRE_X, 1.7, -6.2), (CENTRE_X, 0.0, -3.85)),
-    "gear1Camera": ((-1.2, 1.9, -1.6), (-1.6, 0.0, 0.7)),
-    "gear2Camera": ((0.2, 1.9, -1.3), (0.5, 0.0, 1.0)),
+    "gear1Camera": ((-1.2, 1.9, -1.8), (-1.59, 0.0, 0.5)),
+    "gear2Camera": ((0.1, 1.9, -1.3), (0.315, 0.0, 1.0)),
     "gear3Camera": ((-1.6, 1.9, -1.8), (ORBIT_LEFT_X, 0.0, 0.3)),
-    "gear4Camera": ((-0.3, 1.9, -1.0), (-0.5, 0.0, 1.3)),
+    "gear4Camera": ((-0.4, 1.9, -1.2), (-0.62, 0.0, 1.1)),
     "gear5Camera": ((-1.3, 1.9, -2.0), (ORBIT_LEFT_X, 0.0, 0.1)),
     "gearboxCamera": ((CENTRE_X, 1.6, -3.6), (CENTRE_X, 0.0, -1.75)),
     "hand1Camera": ((CENTRE_X - 0.9, 1.8, -6.6), (CENTRE_X - 0.7, 0.0, -4.2)),
     "hand2Camera": ((CENTRE_X + 0.9, 1.8, -6.6), (CENTRE_X + 0.7, 0.0, -4.2)),
     "hand4Camera": ((-1.3, 1.8, -1.9), (-1.8, 0.0, 0.3)),
-    "hand5Camera": ((1.1, 1.8, 0.2), (1.65, 0.0, 2.45)),
+    "hand5Camera": ((1.2, 1.8, 0.3), (1.75, 0.0, 2.4)),
     "nitrosCamera": ((0.3, 1.8, -2.0), ((NITROS_FROM[0] + NITROS_TO[0]) / 2, 0.1,
                                          (NITROS_FROM[1] + NITROS_TO[1]) / 2)),
     "rpmLightsCamera": ((0.95, 2.1, 2.2), (RPM_LANES[1], 0.0, 4.4)),
@@ -57,7 +57,7 @@ def build_main_camera(table):
     pos, aim = P(CENTRE_X, 3.9, -8.4), P(CENTRE_X, 0.0, -0.5)
     cam = table.child("Main Camera", pos, look_rotation(pos, aim))
     cam.comp("Camera", fieldOfView=50.0, nearClipPlane=0.05, farClipPlane=60.0, clearFlags="solidColor",
-             backgroundColor=[0.02, 0.02, 0.03, 1.0], cullingLayers=[LAYER_TABLE], depth=0)
+             backgroundColor=[0.02, 0.02, 0.03, 1.0], cullingLayers=[LAYER_TABLE, LAYER_FIXED], depth=0)
     cam.comp("MainCamera")
     return cam
 

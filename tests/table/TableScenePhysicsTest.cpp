@@ -1,0 +1,182 @@
+// The table scene under real Bullet physics: balls roll down the tilted table to the flippers without
+// passing through walls or the playfield, flippers follow their body recipe, and the moving parts
+// freeze and thaw as pausables.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TableScene.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/Pausable.h"
+#include "table/Ball.h"
+#include "table/Bumper.h"
+#include "table/Hand.h"
+#include "table/Pusher.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float BALL_RADIUS = 0.135f;
+constexpr int STEPS_PER_SECOND = 480;
+// Inner faces of the outer wall, scene units.
+constexpr float HALF_WIDTH = 2.8f;
+constexpr float HALF_LENGTH = 5.5f;
+// Below this z the ball is on the flippers, in the inlanes' ends or in the drain.
+constexpr float FLIPPER_AREA_Z = -3.6f;
+
+class TableScenePhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table.Awake();
+        ballObject = &table.Find("/table/ball");
+        ball = &ballObject->RequireComponent<Ball>();
+        body = &ballObject->RequireComponent<engine::RigidBody>();
+        floorY = ball->startPosition.y - BALL_RADIUS;
+    }
+
+    engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(table.Scene()); }
+
+    void PlaceBall(const Vector3& position) {
+        body->SetWorldPose(position, engine::IdentityRotation());
+        body->SetVelocity(Vector3(0.0f));
+        body->SetAngularVelocity(Vector3(0.0f));
+        World().SyncTransforms();
+    }
+
+    // Steps for up to seconds, or until the ball is lower than untilZ; fails as soon as the ball leaves
+    // the box inside the walls or sinks into the playfield. Returns the lowest z the ball reached.
+    float RollFor(float seconds, const std::string& what, float untilZ = -HALF_LENGTH) {
+        float lowestZ = body->Position().z;
+        for (int i = 0; i < static_cast<int>(seconds * STEPS_PER_SECOND); ++i) {
+            World().Step();
+            const Vector3 p = body->Position();
+            if (std::fabs(p.x) > HALF_WIDTH - BALL_RADIUS + 0.03f ||
+                p.z < -HALF_LENGTH + BALL_RADIUS - 0.03f || p.z > HALF_LENGTH ||
+                p.y < floorY + BALL_RADIUS - 0.03f || p.y > floorY + 2.0f) {
+                ADD_FAILURE() << what << ": ball left the table at (" << p.x << ", " << p.y << ", " << p.z
+                              << ") after " << i << " steps";
+                return lowestZ;
+            }
+            lowestZ = std::min(lowestZ, p.z);
+            if (p.z < untilZ) {
+                break;
+            }
+        }
+        return lowestZ;
+    }
+
+    Vector3 OnPlayfieldAt(const std::string& path) {
+        Vector3 p = table.Find(path).GetTransform().Position();
+        p.y = floorY + BALL_RADIUS + 0.005f;
+        return p;
+    }
+
+    TableScene table;
+    engine::Object* ballObject = nullptr;
+    Ball* ball = nullptr;
+    engine::RigidBody* body = nullptr;
+    float floorY = 0.0f;
+};
+
+TEST_F(TableScenePhysicsTest, BallsOnTheUpperPlayfieldRollDownToTheFlippers) {
+    // Start spots named by the sensors that mark them, from the top lanes down the sides.
+    const char* spots[] = {
+        "/table/sensors/drift0Sensor",   "/table/sensors/drift2Sensor",     "/table/sensors/drift4Sensor",
+        "/table/sensors/rpm0Sensor",     "/table/sensors/rpm2Sensor",       "/table/sensors/uTurn0Sensor",
+        "/table/sensors/uTurnSensor",    "/table/sensors/deadEndSensor",    "/table/sensors/hand4Sensor",
+        "/table/sensors/hand5Sensor",    "/table/sensors/extraBall0Sensor", "/table/sensors/plate4Sensor",
+        "/table/sensors/wrongWaySensor",
+    };
+    for (const char* spot : spots) {
+        PlaceBall(OnPlayfieldAt(spot));
+        const float lowest = RollFor(8.0f, spot, FLIPPER_AREA_Z - 0.2f);
+        EXPECT_LT(lowest, FLIPPER_AREA_Z) << spot << ": the ball did not reach the flippers";
+    }
+}
+
+TEST_F(TableScenePhysicsTest, BallInTheShooterLaneRollsBackOntoThePlunger) {
+    Vector3 start = ball->startPosition;
+    start.z += 5.0f;
+    PlaceBall(start);
+    RollFor(5.0f, "shooter lane");
+    const Vector3 rest = body->Position();
+    EXPECT_NEAR(rest.x, ball->startPosition.x, 0.05f);
+    EXPECT_NEAR(rest.z, ball->startPosition.z, 0.05f) << "the ball rests against the plunger tip";
+    EXPECT_LT(body->Velocity().z * body->Velocity().z, 0.01f);
+}
+
+TEST_F(TableScenePhysicsTest, FlippersFollowTheBodyRecipe) {
+    for (int i = 1; i <= 5; ++i) {
+        const std::string path = "/table/hand" + std::to_string(i) + "Axis/hand" + std::to_string(i);
+        engine::Object& flipper = table.Find(path);
+        auto& flipperBody = flipper.RequireComponent<engine::RigidBody>();
+        EXPECT_TRUE(flipperBody.zeroLocalInertia) << path;
+        EXPECT_FALSE(flipperBody.useGravity) << path;
+        EXPECT_TRUE(flipperBody.neverSleep) << path;
+        EXPECT_GT(flipperBody.mass, 0.0f) << path;
+        EXPECT_EQ(flipperBody.linearFactor, Vector3(0.0f)) << path;
+
+        // A ball dropped on the resting flipper neither turns nor shifts it, and it never sleeps.
+        const Vector3 position = flipperBody.Position();
+        const engine::Quaternion rotation = flipperBody.Rotation();
+        PlaceBall(position + Vector3(0.0f, 0.35f, 0.0f));
+        for (int step = 0; step < STEPS_PER_SECOND; ++step) {
+            World().Step();
+        }
+        EXPECT_LT(glm::length(flipperBody.Position() - position), 1e-4f) << path;
+        EXPECT_GT(std::fabs(glm::dot(flipperBody.Rotation(), rotation)), 0.999999f) << path;
+        EXPECT_FALSE(flipperBody.IsSleeping()) << path;
+    }
+}
+
+TEST_F(TableScenePhysicsTest, MovingPartsFreezeAndThawAsPausables) {
+    struct Part {
+        const char* path;
+        Pausable* pausable;
+    };
+    auto pausable = [&](const char* path) -> Pausable* {
+        engine::Object& object = table.Find(path);
+        if (auto* p = object.GetComponent<Ball>())
+            return p;
+        if (auto* p = object.GetComponent<Hand>())
+            return p;
+        if (auto* p = object.GetComponent<Pusher>())
+            return p;
+        return &object.RequireComponent<Bumper>();
+    };
+    const char* paths[] = {"/table/ball",
+                           "/table/hand1Axis/hand1",
+                           "/table/hand4Axis/hand4",
+                           "/table/pusherAxis/pusher",
+                           "/table/leftBumperAxis/leftBumper",
+                           "/table/rightBumperAxis/rightBumper"};
+    for (const char* path : paths) {
+        Pausable* part = pausable(path);
+        auto& partBody = table.Find(path).RequireComponent<engine::RigidBody>();
+        const bool spins = table.Find(path).GetComponent<Hand>() != nullptr;
+        const Vector3 moving = spins ? Vector3(0.0f, 3.0f, 0.0f) : Vector3(0.0f, 0.0f, 2.0f);
+        auto current = [&] { return spins ? partBody.AngularVelocity() : partBody.Velocity(); };
+        auto set = [&](const Vector3& v) {
+            spins ? partBody.SetAngularVelocity(v) : partBody.SetVelocity(v);
+        };
+
+        set(moving);
+        part->Pause();
+        EXPECT_TRUE(partBody.IsKinematic()) << path;
+        part->Pause();  // a second pause must not capture the frozen (zero) velocity
+        part->Resume();
+        EXPECT_FALSE(partBody.IsKinematic()) << path;
+        EXPECT_LT(glm::length(current() - moving), 1e-4f) << path << " gets its velocity back";
+        set(Vector3(0.0f));
+        part->Resume();  // not paused: nothing happens
+        EXPECT_LT(glm::length(current()), 1e-6f) << path;
+    }
+}
+
+}  // namespace
