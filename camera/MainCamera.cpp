@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "camera/ScreenCamera.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
+#include "game/Game.h"
 
 namespace {
 constexpr float RETURN_TO_ANIMATION_TIME = 1.0f;                  // s
@@ -88,9 +93,31 @@ void MainCamera::StopTutorial() {
     MoveTo(animatorPosition, animatorTarget, RETURN_TO_ANIMATION_TIME, STATE_RETURN_ANIMATION);
 }
 
+void MainCamera::Awake() {
+    cam = GetObject().GetComponent<engine::Camera>();
+}
+
+void MainCamera::OnDestroy() {
+    if (renderTexture) {
+        renderTexture->Release();
+    }
+}
+
 void MainCamera::SetResolution(int width, int height) {
+    if (renderTexture) {
+        renderTexture->Release();
+    }
+    const int samples = engine::QualitySettings::AntiAliasing(engine::QualitySettings::Current());
     renderWidth = width;
     renderHeight = height;
+    renderTexture = std::make_shared<engine::RenderTexture>(width, height, 16, samples > 0 ? samples : 1);
+    if (cam != nullptr) {
+        cam->SetTargetTexture(renderTexture);
+    }
+    // The screen camera must never show a released target, so the new one goes to it at once.
+    if (Game::instance != nullptr && Game::instance->screenCamera != nullptr) {
+        Game::instance->screenCamera->SetQuadTexture(renderTexture);
+    }
 }
 
 engine::Vector3 MainCamera::LookAtPoint() const {

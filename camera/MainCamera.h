@@ -4,9 +4,15 @@
 // per frame, first of its hooks, and polls MoveEnded and ReturnedToSavedPosition to sequence its states.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+
+namespace engine {
+class Camera;
+class RenderTexture;
+}  // namespace engine
 
 class MainCamera : public engine::Component {
 public:
@@ -30,7 +36,14 @@ public:
     std::uint8_t state = STATE_IDLE;
     std::uint8_t nextState = STATE_IDLE;
     std::uint8_t savedState = STATE_IDLE;
-    int renderWidth = 0, renderHeight = 0;  ///< off-screen image, pixels
+    engine::Camera* cam = nullptr;                         ///< the camera on the same object
+    std::shared_ptr<engine::RenderTexture> renderTexture;  ///< off-screen target; none until SetResolution
+    int renderWidth = 0, renderHeight = 0;                 ///< its size, pixels
+
+    /// Takes the camera of the same object (none: nothing is filmed, the sizes are still kept).
+    void Awake() override;
+    /// Releases the off-screen target.
+    void OnDestroy() override;
 
     /// Only the controller drives the camera.
     void ManagedUpdate();
@@ -46,7 +59,8 @@ public:
     void StartTutorial();
     void StopTutorial();
     bool ReturnedToSavedPosition() const { return state != STATE_MOVE_SAVED_POSITION; }
-    /// The off-screen image size, pixels.
+    /// Makes the off-screen target width x height pixels, with the quality level's anti-aliasing,
+    /// and hands it to the screen camera.
     void SetResolution(int width, int height);
 
 private:

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "engine/scene/MeshData.h"
 #include "game/CountDownTimer.h"
 #include "game/Pausable.h"
 
@@ -230,11 +231,7 @@ public:
 
     // Scene wiring.
     engine::Object* table = nullptr;
-    /// The table mesh's bounds in its own frame, scene units.
-    struct Bounds {
-        engine::Vector3 center{};
-        engine::Vector3 extents{};  ///< half-size
-    } tableBounds;
+    engine::Bounds tableBounds;  ///< the table mesh's bounds in its own frame, scene units
     Ball* ball = nullptr;
     MainCamera* mainCamera = nullptr;
     ScreenCamera* screenCamera = nullptr;

@@ -1,10 +1,10 @@
 #include "game/GameLoop.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
@@ -13,10 +13,16 @@
 #include "text/TextComponents.h"
 
 void GameLoop::RegisterComponents(engine::ComponentRegistry& registry) {
+    engine::PhysicsComponents::Register(registry);
+    engine::RenderComponents::Register(registry);
+    engine::AudioComponents::Register(registry);
     RegisterGameComponents(registry);
+    RegisterTableComponents(registry);
+    RegisterTextComponents(registry);
 }
 
-GameLoop::GameLoop(const std::string& scenePath) {
+GameLoop::GameLoop(const std::string& scenePath, engine::ApplicationOptions options)
+    : runner(std::move(options)) {
     static const bool registered = [] {
         RegisterComponents(engine::ComponentRegistry::Global());
         return true;
@@ -25,23 +31,31 @@ GameLoop::GameLoop(const std::string& scenePath) {
     scene = engine::SceneLoader::LoadFile(scenePath);
 }
 
-GameLoop::~GameLoop() = default;
-
-void GameLoop::Start() {
-    scene->Start();
-    game = Game::instance;
+GameLoop::~GameLoop() {
+    scene.reset();  // the scene's components go before the runner closes the window and the sound
 }
 
-void GameLoop::Frame(float frameSeconds) {
-    engine::Time::BeginFrame(frameSeconds);
-    engine::Input::BeginFrame(engine::Screen::Width(), engine::Screen::Height());
-    engine::AudioSource::UpdateAll(frameSeconds);
-    for (bool focused : engine::Input::FocusChanges()) {
-        game->OnApplicationFocus(focused);
+bool GameLoop::Start() {
+    if (!runner.Start()) {
+        return false;
     }
-    game->Update();
-    const int steps = clock.Advance(frameSeconds);
-    for (int i = 0; i < steps; ++i) {
+    scene->Start();
+    game = Game::instance;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*scene);
+    runner.SetFrameCallback([this] { game->Update(); });
+    runner.SetPhysicsCallback([this] {
         game->FixedUpdate();
-    }
+        ++physicsSteps;
+    });
+    runner.SetPhysicsStep([&world](float) { world.Step(); });
+    runner.SetFocusCallback([this](bool focused) { game->OnApplicationFocus(focused); });
+    return true;
+}
+
+bool GameLoop::Frame() {
+    return runner.RunFrame();
+}
+
+void GameLoop::Run() {
+    runner.Run();
 }

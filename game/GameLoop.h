@@ -1,14 +1,15 @@
 #pragma once
-// Runs the table scene: loads it from its file, starts it, and advances it one frame at a time. A
-// frame advances the clocks and the audio, runs the controller's frame step, then the fixed physics
-// steps the frame's time owes (each: the controller's physics step, then the world's). The app's main loop
-// and the tests drive it; it never blocks, so the platform may call Frame from its own loop.
+// Runs the table scene on the engine's frame runner: loads the scene file, starts it once the runner
+// has its screen, and hands the runner the controller's frame step, physics step and focus handler,
+// with the physics world's step after each physics step. The app and the tests drive it; it never
+// blocks beyond what the runner does, so a browser build can call Frame from its own loop.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/core/FrameClock.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ApplicationOptions.h"
 
 class Game;
 namespace engine {
@@ -18,28 +19,33 @@ class ComponentRegistry;
 
 class GameLoop {
 public:
-    /// Registers every component type of the engine and the game on registry (once per registry).
+    /// Registers every scene component type of the engine and the game on registry.
     static void RegisterComponents(engine::ComponentRegistry& registry);
 
-    /// Loads the scene file (throws on a broken file) with the global registry, filled on first use.
-    explicit GameLoop(const std::string& scenePath);
+    /// Loads the scene file with the global registry (filled on first use); throws on a broken file.
+    GameLoop(const std::string& scenePath, engine::ApplicationOptions options);
     ~GameLoop();
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
 
-    /// Starts the scene: every Awake, then every Start (the controller's start-up first).
-    void Start();
-    /// One frame of frameSeconds (s).
-    void Frame(float frameSeconds);
+    /// Opens the runner (window or headless) and starts the scene: the controller's start-up first.
+    /// False when the window cannot open. A broken scene throws engine::ObjectNotFoundError.
+    bool Start();
+    /// One frame; false once the run is over (quit, frame or time limit).
+    bool Frame();
+    /// Frames until the run is over.
+    void Run();
 
     engine::Scene& Scene() { return *scene; }
-    /// The scene's controller.
+    engine::Application& Runner() { return runner; }
+    /// The scene's controller (after Start).
     Game& GetGame() { return *game; }
     /// Fixed physics steps run so far.
-    std::int64_t PhysicsSteps() const { return clock.TotalSteps(); }
+    std::int64_t PhysicsSteps() const { return physicsSteps; }
 
 private:
+    engine::Application runner;
     std::unique_ptr<engine::Scene> scene;
     Game* game = nullptr;
-    engine::FrameClock clock;
+    std::int64_t physicsSteps = 0;
 };

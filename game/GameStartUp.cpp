@@ -13,7 +13,9 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/MeshFilter.h"
 #include "game/Game.h"
 #include "net/Connection.h"
 #include "net/Highscores.h"
@@ -67,12 +69,15 @@ void Game::Start() {
     engine::Platform::KeepScreenAwake(true);
 
     table = &GetObject();
+    tableBounds = table->RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds();
 
     FindElements();
     BuildTexts();
 
     canMoveHands = false;
+    touchLeft = touchRight = false;
     FindHandsAndKickers();
+    FindSounds();
 
     mushroomMultiplierTimer = CountDownTimer();
     bumperMultiplierTimer = CountDownTimer();
@@ -114,6 +119,8 @@ void Game::FindElements() {
     ball = Require<Ball>(self, "ball");
     mainCamera = Require<MainCamera>(self, "Main Camera");
     screenCamera = Require<ScreenCamera>(self, "/Screen Camera");
+    sun = Require<engine::Light>(self, "/Directional Light");
+    sunColor = sun->color;
     const engine::Color ambientLight = engine::RenderSettings::AmbientLight();
     ambient = ambientLight;
     normalModeAmbient = engine::Color(ambientLight.r, ambientLight.g, ambientLight.b, 1.0f);

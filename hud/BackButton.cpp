@@ -2,11 +2,18 @@
 
 #include "hud/Hud.h"
 
-void BackButton::GoIn() {
-    Hud::instance->AddVisibleComponent(this);
+void BackButton::Awake() {
+    ShowMeshes(false);
 }
 
-void BackButton::GoOut() {}
+void BackButton::GoIn() {
+    Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
+}
+
+void BackButton::GoOut() {
+    ShowMeshes(false);
+}
 
 void BackButton::EscapeKeyDown() {
     fireEvents = true;

@@ -12,6 +12,8 @@ public:
     bool fireEvents = false;
 
     /// Adds itself to the HUD's visible widgets and comes in.
+    /// Starts out of view.
+    void Awake() override;
     void GoIn() override;
     void GoOut() override;
     /// The press started by the back key or the loss of focus.

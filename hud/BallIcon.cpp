@@ -2,8 +2,15 @@
 
 #include "hud/Hud.h"
 
-void BallIcon::GoIn() {
-    Hud::instance->AddVisibleComponent(this);
+void BallIcon::Awake() {
+    ShowMeshes(false);
 }
 
-void BallIcon::GoOut() {}
+void BallIcon::GoIn() {
+    Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
+}
+
+void BallIcon::GoOut() {
+    ShowMeshes(false);
+}

@@ -10,12 +10,18 @@ void Display::Start() {
     pickable = false;
 }
 
+void Display::Awake() {
+    ShowMeshes(false);
+}
+
 void Display::GoIn() {
     Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
 }
 
 void Display::GoOut() {
     Hud::instance->RemoveVisibleComponent(this);
+    ShowMeshes(false);
 }
 
 void Display::SetScore(std::int64_t score) {

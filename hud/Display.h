@@ -24,6 +24,8 @@ public:
 
     void Start() override;
 
+    /// Starts out of view.
+    void Awake() override;
     void GoIn() override;
     void GoOut() override;
     void SetScore(std::int64_t score);

@@ -1,10 +1,14 @@
 #include "hud/Hud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/MeshFilter.h"
+#include "game/Game.h"
 #include "hud/BackButton.h"
 #include "hud/BallIcon.h"
 #include "hud/Display.h"
@@ -16,6 +20,13 @@
 Hud* Hud::instance = nullptr;
 
 namespace {
+constexpr float LAYOUT_MARGIN = 0.015f;  // of the longer screen side
+
+// Half-size of the mesh of a widget's object, in its own frame.
+engine::Vector3 MeshExtents(const engine::Component& widget) {
+    return widget.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds().extents;
+}
+
 template <class T>
 T* Require(const engine::Object& from, const std::string& path) {
     return &from.FindRequired(path).RequireComponent<T>();
@@ -113,7 +124,8 @@ void Hud::FindWidgets() {
     escapeKeyListener = nullptr;
     backButtonAnchor = &self.FindRequired("backButtonAnchor");
     companyLogoAnchor = &self.FindRequired("companyLogoAnchor");
-    display = Require<Display>(self, "display");
+    // The display sits at the scene root, where its own parts are found ("/display/scoreCounter").
+    display = Require<Display>(self, "/display");
     for (std::size_t i = 0; i < ballIcons.size(); ++i) {
         const std::string index = std::to_string(i);
         ballIcons[i] =
@@ -137,6 +149,7 @@ void Hud::FindWidgets() {
     for (const Speaker& speaker : speakers) {
         speaker.field = Require<engine::AudioSource>(self, speaker.name);
     }
+    hudCamera = Require<engine::Camera>(self, "hudCamera");
     localizedText = &self.RequireComponent<LocalizedText>();
 }
 
@@ -156,7 +169,26 @@ bool Hud::GetInput() {
     return selectedHudComponent != nullptr;
 }
 
-void Hud::DoLayout() {}
+void Hud::DoLayout() {
+    const float width = Game::instance->nativeScreenWidth;
+    const float height = Game::instance->nativeScreenHeight;
+    const float margin = std::trunc(std::max(width, height) * LAYOUT_MARGIN);
+    const engine::Vector3 back = MeshExtents(*backButtonQuitApp);
+    const engine::Vector3 logo = MeshExtents(*companyLogo);
+    PlaceAnchor(*backButtonAnchor, width - margin, height - margin, -back.x, -back.y, false);
+    PlaceAnchor(*companyLogoAnchor, margin, margin, logo.x, logo.y, false);
+    PlaceAnchor(*ballIconsAnchor, margin, height - margin, 0.0f, 0.0f, true);
+}
+
+// Puts anchor on the screen point (x, y), pixels, at the depth of its local z, in the HUD's frame,
+// shifted by (dx, dy); it keeps its own z unless takeDepth.
+void Hud::PlaceAnchor(engine::Object& anchor, float x, float y, float dx, float dy, bool takeDepth) {
+    engine::Transform& transform = anchor.GetTransform();
+    const engine::Vector3 local = transform.LocalPosition();
+    const engine::Vector3 world = hudCamera->ScreenToWorldPoint(engine::Vector3(x, y, local.z));
+    const engine::Vector3 p = GetTransform().InverseTransformPoint(world);
+    transform.SetLocalPosition(engine::Vector3(p.x + dx, p.y + dy, takeDepth ? p.z : local.z));
+}
 
 void Hud::AddVisibleComponent(HudComponent* c) {
     if (std::find(visibleComponents.begin(), visibleComponents.end(), c) == visibleComponents.end()) {

@@ -19,6 +19,7 @@ class LocalizedText;
 namespace engine {
 class Object;
 class AudioSource;
+class Camera;
 }  // namespace engine
 
 class Hud : public engine::Component {
@@ -62,6 +63,7 @@ public:
                         *menuMusicSpeaker = nullptr, *buttonBackSpeaker = nullptr,
                         *crowdDisappointedSpeaker = nullptr, *crowdHappySpeaker = nullptr,
                         *soundVolumeSpeaker = nullptr;
+    engine::Camera* hudCamera = nullptr;  ///< "hudCamera": films the HUD layer
     LocalizedText* localizedText = nullptr;
     bool drawFPS = false;
     std::vector<HudComponent*> visibleComponents;  ///< widgets shown, in the order they went in
@@ -75,7 +77,8 @@ public:
     void ManagedUpdate();
     /// Routes this frame's input to the widgets; true when the HUD took it.
     bool GetInput();
-    /// Places the corner anchors for the screen's size.
+    /// Places the corner anchors for the screen's size: the back buttons top right, the maker's logo
+    /// bottom left, the ball icons top left, each a margin of 1.5 % of the longer side from the corners.
     void DoLayout();
 
     void AddVisibleComponent(HudComponent* c);
@@ -90,5 +93,6 @@ public:
 
 private:
     void FindWidgets();
+    void PlaceAnchor(engine::Object& anchor, float x, float y, float dx, float dy, bool takeDepth);
     void HideVisible(bool (*chosen)(HudComponent*));
 };

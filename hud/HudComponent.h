@@ -10,4 +10,9 @@ public:
     virtual bool IsVisible() { return true; }
     virtual void GoIn() {}
     virtual void GoOut() {}
+
+protected:
+    /// Shows or hides the meshes of the widget's object and its children: the end poses of the
+    /// widget's go-in and go-out (a widget starts out).
+    void ShowMeshes(bool shown) const;
 };

@@ -2,8 +2,15 @@
 
 #include "hud/Hud.h"
 
-void MenuButton::GoIn() {
-    Hud::instance->AddVisibleComponent(this);
+void MenuButton::Awake() {
+    ShowMeshes(false);
 }
 
-void MenuButton::GoOut() {}
+void MenuButton::GoIn() {
+    Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
+}
+
+void MenuButton::GoOut() {
+    ShowMeshes(false);
+}

@@ -10,6 +10,8 @@ public:
 
     void SetEnabled(bool enabled) { isEnabled = enabled; }
     /// Adds itself to the HUD's visible widgets and comes in.
+    /// Starts out of view.
+    void Awake() override;
     void GoIn() override;
     void GoOut() override;
 };

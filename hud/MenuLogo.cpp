@@ -2,8 +2,15 @@
 
 #include "hud/Hud.h"
 
-void MenuLogo::GoIn() {
-    Hud::instance->AddVisibleComponent(this);
+void MenuLogo::Awake() {
+    ShowMeshes(false);
 }
 
-void MenuLogo::GoOut() {}
+void MenuLogo::GoIn() {
+    Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
+}
+
+void MenuLogo::GoOut() {
+    ShowMeshes(false);
+}

@@ -5,6 +5,8 @@
 
 class MenuLogo : public HudComponent {
 public:
+    /// Starts out of view.
+    void Awake() override;
     /// Adds itself to the HUD's visible widgets and comes in.
     void GoIn() override;
     void GoOut() override;

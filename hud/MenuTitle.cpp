@@ -7,8 +7,15 @@ void MenuTitle::GoIn(TITLE t) {
     GoIn();
 }
 
-void MenuTitle::GoIn() {
-    Hud::instance->AddVisibleComponent(this);
+void MenuTitle::Awake() {
+    ShowMeshes(false);
 }
 
-void MenuTitle::GoOut() {}
+void MenuTitle::GoIn() {
+    Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
+}
+
+void MenuTitle::GoOut() {
+    ShowMeshes(false);
+}

@@ -29,6 +29,8 @@ public:
     /// title = t, then comes in.
     void GoIn(TITLE t);
     /// Adds itself to the HUD's visible widgets and comes in.
+    /// Starts out of view.
+    void Awake() override;
     void GoIn() override;
     void GoOut() override;
 };

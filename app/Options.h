@@ -1,0 +1,25 @@
+#pragma once
+// The korvane command line: what to run, how long, on which clock, and what to write at the end.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;                 ///< no window, no rendering, frames as fast as the CPU allows
+    std::string dataDirectory;             ///< empty: the platform's default
+    std::optional<std::int64_t> frames;    ///< run this many frames, then exit
+    std::optional<double> simSeconds;      ///< run this much simulated time, then exit
+    std::optional<double> fixedDeltaTime;  ///< frame time, s; headless defaults to 1/60
+    std::optional<std::uint32_t> seed;     ///< seed of the game's random generator
+    int windowWidth = 1280, windowHeight = 720;  ///< pixels
+    std::string screenshotPath;                  ///< PNG of the last frame
+    std::string reportPath;                      ///< JSON summary written at exit
+
+    /// Frame time of a headless run without --fixed-dt, s.
+    static constexpr double HEADLESS_DELTA_TIME = 1.0 / 60.0;
+
+    /// Parses argv[1..]; on a bad flag returns nothing and sets error to one line.
+    static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+};

@@ -1,0 +1,25 @@
+#include "app/Report.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+bool Report::Write(const std::string& path, std::string& error) const {
+    const nlohmann::json json = {
+        {"state", state},
+        {"score", score},
+        {"balls", balls},
+        {"frames", frames},
+        {"simulated_seconds", simulatedSeconds},
+        {"physics_steps", physicsSteps},
+        {"frame_cpu_mean_ms", frameCpuMeanMs},
+        {"frame_cpu_p99_ms", frameCpuP99Ms},
+    };
+    std::ofstream out(path, std::ios::trunc);
+    out << json.dump(2) << '\n';
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The JSON summary korvane writes at exit (--report): where the game ended and what the run cost.
+
+#include <cstdint>
+#include <string>
+
+struct Report {
+    std::string state;  ///< name of the controller's state constant, e.g. "STATE_MAIN_MENU"
+    std::int64_t score = 0;
+    int balls = 0;
+    std::int64_t frames = 0;
+    double simulatedSeconds = 0.0;
+    std::int64_t physicsSteps = 0;
+    double frameCpuMeanMs = 0.0;  ///< mean CPU time of a frame, ms
+    double frameCpuP99Ms = 0.0;   ///< 99th percentile CPU time of a frame, ms
+
+    /// Writes the report; false with error set when the file cannot be written.
+    bool Write(const std::string& path, std::string& error) const;
+};

@@ -1,0 +1,89 @@
+// korvane: the table scene in a window, or headless on a fixed frame time for tests and benchmarks.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Report.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/Game.h"
+#include "game/GameLoop.h"
+
+namespace {
+constexpr int EXIT_BAD_FLAGS = 2;
+
+engine::ApplicationOptions RunnerOptions(const Options& options) {
+    engine::ApplicationOptions runner;
+    runner.headless = options.headless;
+    runner.width = options.windowWidth;
+    runner.height = options.windowHeight;
+    if (options.fixedDeltaTime || options.headless) {
+        runner.fixedFrameTime = true;
+        runner.frameTime = static_cast<float>(options.fixedDeltaTime.value_or(Options::HEADLESS_DELTA_TIME));
+    }
+    runner.maxFrames = options.frames.value_or(0);
+    runner.maxSeconds = options.simSeconds.value_or(0.0);
+    return runner;
+}
+
+Report MakeReport(GameLoop& loop) {
+    const Game& game = loop.GetGame();
+    const engine::FrameStats& stats = loop.Runner().Stats();
+    Report report;
+    report.state = Game::StateName(game.state);
+    report.score = game.score;
+    report.balls = game.balls;
+    report.frames = engine::Time::FrameCount();
+    report.simulatedSeconds = engine::Time::TimeSinceStart();
+    report.physicsSteps = loop.PhysicsSteps();
+    report.frameCpuMeanMs = stats.MeanMilliseconds();
+    report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    return report;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<Options> parsed =
+        Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::cerr << "korvane: " << error << '\n';
+        return EXIT_BAD_FLAGS;
+    }
+    const Options& options = *parsed;
+    if (!options.dataDirectory.empty()) {
+        engine::DataDirectory::Set(options.dataDirectory);
+    }
+    if (options.seed) {
+        Game::randomSeed = *options.seed;
+    }
+    try {
+        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), RunnerOptions(options));
+        if (!loop.Start()) {
+            std::cerr << "korvane: cannot open a window\n";
+            return 1;
+        }
+        loop.Run();
+        if (!options.screenshotPath.empty() &&
+            !engine::Screenshot::SaveScreen(options.screenshotPath, engine::Screen::Width(),
+                                            engine::Screen::Height())) {
+            std::cerr << "korvane: cannot write " << options.screenshotPath << '\n';
+            return 1;
+        }
+        if (!options.reportPath.empty() && !MakeReport(loop).Write(options.reportPath, error)) {
+            std::cerr << "korvane: " << error << '\n';
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "korvane: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

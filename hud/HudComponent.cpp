@@ -1,0 +1,10 @@
+#include "hud/HudComponent.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
+
+void HudComponent::ShowMeshes(bool shown) const {
+    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        renderer->enabled = shown;
+    }
+}

@@ -1,0 +1,129 @@
+// The korvane executable run as a player or a CI job would run it: flags in, exit code and files out.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string errorOutput;
+};
+
+class KorvaneApp : public testing::Test {
+protected:
+    void SetUp() override {
+        directory =
+            fs::temp_directory_path() / ("korvane-app-" + std::to_string(::getpid()) + "-" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    // Runs korvane with args (the data directory is always the test's own) and collects stderr.
+    RunResult Korvane(const std::string& args) const {
+        const fs::path errors = directory / "stderr.txt";
+        const std::string command = std::string(KORVANE_BINARY_DIR) + "/korvane --data-dir '" +
+                                    (directory / "data").string() + "' " + args + " 2> '" + errors.string() +
+                                    "' > /dev/null";
+        RunResult run;
+        const int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errors);
+        run.errorOutput.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return run;
+    }
+
+    nlohmann::json ReadReport() const {
+        std::ifstream in(directory / "report.json");
+        return nlohmann::json::parse(in);
+    }
+
+    fs::path directory;
+};
+
+TEST_F(KorvaneApp, RejectsABadFlagWithOneLineAndExitCode2) {
+    const char* badArguments[] = {
+        "--frobnicate",
+        "--frames",
+        "--frames 0",
+        "--frames ten",
+        "--sim-seconds -1",
+        "--fixed-dt 0",
+        "--seed -3",
+        "--window 640",
+        "--window 0x480",
+        "--frames 5 --sim-seconds 1",
+        "--headless --screenshot shot.png",
+    };
+    for (const char* arguments : badArguments) {
+        const RunResult run = Korvane(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        ASSERT_FALSE(run.errorOutput.empty()) << arguments;
+        EXPECT_EQ(run.errorOutput.find('\n'), run.errorOutput.size() - 1)
+            << arguments << ": " << run.errorOutput;
+    }
+}
+
+TEST_F(KorvaneApp, HeadlessRunReachesTheMainMenuAndReportsIt) {
+    const RunResult run = Korvane("--headless --sim-seconds 3 --seed 7 --report '" +
+                                  (directory / "report.json").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const nlohmann::json report = ReadReport();
+    EXPECT_EQ(report.at("state"), "STATE_MAIN_MENU");
+    EXPECT_EQ(report.at("score"), 0);
+    EXPECT_EQ(report.at("frames"), 180);  // 3 s at the headless 1/60 s
+    EXPECT_NEAR(report.at("simulated_seconds").get<double>(), 3.0, 1e-3);
+    EXPECT_GE(report.at("physics_steps").get<long long>(), 1439);  // 480 steps a second
+    EXPECT_LE(report.at("physics_steps").get<long long>(), 1441);
+    EXPECT_TRUE(report.at("balls").is_number_integer());
+    EXPECT_GT(report.at("frame_cpu_mean_ms").get<double>(), 0.0);
+    EXPECT_GE(report.at("frame_cpu_p99_ms").get<double>(),
+              report.at("frame_cpu_mean_ms").get<double>() * 0.5);
+    EXPECT_TRUE(fs::exists(directory / "data" / "config.dat"));
+}
+
+TEST_F(KorvaneApp, FixedFrameTimeAndFrameCountSetTheRunsLength) {
+    const RunResult run = Korvane("--headless --frames 12 --fixed-dt 0.05 --report '" +
+                                  (directory / "report.json").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const nlohmann::json report = ReadReport();
+    EXPECT_EQ(report.at("frames"), 12);
+    EXPECT_NEAR(report.at("simulated_seconds").get<double>(), 0.6, 1e-4);
+    EXPECT_EQ(report.at("state"), "STATE_WARM_UP");  // the menu comes 2 s after start-up
+}
+
+TEST_F(KorvaneApp, WindowedRunSavesAPictureOfTheLitTable) {
+    const fs::path shot = directory / "shot.png";
+    const RunResult run = Korvane("--frames 30 --fixed-dt 0.0166667 --window 360x640 --screenshot '" +
+                                  shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 640);
+    std::set<std::uint32_t> colours;
+    int lit = 0;  // pixels brighter than a fifth of full scale
+    for (int i = 0; i < width * height; ++i) {
+        const stbi_uc* p = pixels + 4 * i;
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        lit += (p[0] + p[1] + p[2]) > 3 * 51 ? 1 : 0;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 100u) << "shaded surfaces, not flat fills";
+    EXPECT_GT(lit, width * height / 20) << "a lit table, not a dark screen";
+}
+
+}  // namespace
