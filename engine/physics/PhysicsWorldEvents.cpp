@@ -209,6 +209,24 @@ void PhysicsWorld::Impl::Deliver(const std::vector<ContactEvent>& contacts,
             }
         }
     };
+    // A body's collider on a child object: that object hears too (while the collider lives).
+    auto childToo = [this](int id, const Collider* collider, const auto& hook) {
+        for (std::size_t i = 0;; ++i) {
+            PhysicsEntry* entry = Find(id);
+            if (entry == nullptr || collider == nullptr || entry->kind != PhysicsEntry::Kind::BODY ||
+                memberOf.count(collider) == 0 || &collider->GetObject() == &entry->GetObject()) {
+                return;
+            }
+            const auto& components = collider->GetObject().Components();
+            if (i >= components.size()) {
+                return;
+            }
+            Component* component = components[i].get();
+            if (!component->IsBeingDestroyed()) {
+                hook(*component);
+            }
+        }
+    };
     for (const ContactEvent& contact : contacts) {
         for (int side = 0; side < 2; ++side) {
             PhysicsEntry* self = Find(side == 0 ? contact.a : contact.b);
@@ -226,7 +244,9 @@ void PhysicsWorld::Impl::Deliver(const std::vector<ContactEvent>& contacts,
             // Bullet's normal points from b towards a.
             collision.normal = side == 0 ? -contact.normalOnB : contact.normalOnB;
             collision.relativeVelocity = VelocityOf(*other) - VelocityOf(*self);
-            each(self->id, [&](Component& c) { c.OnCollisionBegin(collision); });
+            const auto hook = [&](Component& c) { c.OnCollisionBegin(collision); };
+            each(self->id, hook);
+            childToo(self->id, collision.collider, hook);
         }
     }
     for (const SensorEvent& event : sensors) {
@@ -238,13 +258,17 @@ void PhysicsWorld::Impl::Deliver(const std::vector<ContactEvent>& contacts,
             }
             Collider* sensorCollider = sensor->collider;
             Collider* bodyCollider = body->colliders.front();
-            each(side == 0 ? event.sensor : event.body, [&](Component& c) {
+            const auto hook = [&](Component& c) {
                 if (event.enter) {
                     c.OnSensorEnter(*sensorCollider, *bodyCollider);
                 } else {
                     c.OnSensorLeave(*sensorCollider, *bodyCollider);
                 }
-            });
+            };
+            each(side == 0 ? event.sensor : event.body, hook);
+            if (side == 1) {
+                childToo(event.body, bodyCollider, hook);
+            }
         }
     }
 }

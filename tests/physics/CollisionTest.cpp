@@ -206,3 +206,32 @@ TEST(CollisionTest, RollingOverMeshSeamsIsOneContact) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// Colliders on children of a body's object are part of that body, placed where the children are.
+TEST(CollisionTest, ChildCollidersBelongToTheParentBody) {
+    engine::Scene scene;
+    AddBox(scene, "floor", Vector3(0, -0.05f, 0), Vector3(4, 0.1f, 4));
+    engine::Object& cart = scene.CreateObject("cart");
+    cart.GetTransform().SetPosition(Vector3(0, 1, 0));
+    auto& body = cart.AddComponent<engine::RigidBody>();
+    body.neverSleep = true;
+    engine::Object& wheel = cart.CreateChild("wheel");
+    wheel.GetTransform().SetLocalPosition(Vector3(0, -0.3f, 0));  // hangs 0.3 below the origin
+    wheel.AddComponent<engine::SphereCollider>().radius = 0.1f;
+    wheel.AddComponent<Recorder>();
+    scene.Start();
+    auto& world = engine::PhysicsWorld::Of(scene);
+    for (int i = 0; i < 960; ++i) {
+        world.Step();
+    }
+    // Resting on the wheel: the origin sits 0.3 + 0.1 above the floor, and the wheel heard it.
+    EXPECT_NEAR(cart.GetTransform().Position().y, 0.4f, 0.01f);
+    EXPECT_NEAR(wheel.GetTransform().Position().y, 0.1f, 0.01f);
+    EXPECT_EQ(Heard(wheel).begins.size(), 1u);
+}
+
+}  // namespace

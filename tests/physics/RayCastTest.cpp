@@ -50,6 +50,11 @@ TEST(RayCastTest, HitsOnlyItsLayers) {
     hud.SetLayer(4);
     EXPECT_FALSE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 5, hit));
     EXPECT_TRUE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
+    // An inactive object is not hit; active again, it is.
+    hud.SetActive(false);
+    EXPECT_FALSE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
+    hud.SetActive(true);
+    EXPECT_TRUE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
 }
 
 }  // namespace
