@@ -13,7 +13,7 @@ struct Options {
     std::optional<double> simSeconds;      ///< run this much simulated time, then exit
     std::optional<double> fixedDeltaTime;  ///< frame time, s; headless defaults to 1/60
     std::optional<std::uint32_t> seed;     ///< seed of the game's random generator
-    int windowWidth = 1280, windowHeight = 720;  ///< pixels
+    int windowWidth = 720, windowHeight = 1280;  ///< pixels; a phone held upright
     std::string screenshotPath;                  ///< PNG of the last frame
     std::string reportPath;                      ///< JSON summary written at exit
 

@@ -102,4 +102,45 @@ TEST_F(GameFlow, PlayMusicPicksTheTrackOfTheState) {
     game.state = Game::STATE_PAUSED;
 }
 
+TEST_F(GameFlow, LeavingAndReturningToPlay) {
+    Game& game = StartPlaying();
+    struct Step {
+        const char* what;
+        void (Game::*operation)();
+        int frames;  // run after the operation
+        std::uint8_t state;
+        bool paused;
+    };
+    const Step steps[] = {
+        {"last cut scene done: the camera flies back", &Game::NextCutScene, 30, Game::STATE_CUTSCENE_END,
+         false},
+        {"the camera arrived: play again", nullptr, 35, Game::STATE_PLAY, false},
+        {"pause", &Game::PauseGame, 1, Game::STATE_PAUSED, true},
+        {"exit to the menu", &Game::ExitGame, 1, Game::STATE_MAIN_MENU, true},
+        {"tutorial", &Game::StartTutorial, 1, Game::STATE_TUTORIAL, true},
+        {"tutorial closed", &Game::StopTutorial, 1, Game::STATE_MAIN_MENU, true},
+        {"resume without a readable save", &Game::ResumeGame, 0, Game::STATE_RESUME_GAME, true},
+        {"the camera is back: the countdown to the paused play", nullptr, 1, Game::STATE_COUNTDOWN, true},
+    };
+    for (const Step& step : steps) {
+        if (step.operation != nullptr) {
+            (game.*step.operation)();
+        }
+        RunFrames(step.frames);
+        EXPECT_EQ(Game::StateName(game.state), std::string(Game::StateName(step.state))) << step.what;
+        EXPECT_EQ(game.paused, step.paused) << step.what;
+    }
+    EXPECT_FALSE(game.gameMusicSpeaker->IsPlaying());  // exit stopped the music
+}
+
+TEST_F(GameFlow, LosingFocusAsksTheHudToPressPause) {
+    Game& game = StartPlaying();
+    game.OnApplicationFocus(true);
+    EXPECT_FALSE(Hud::instance->pressPause);
+    game.OnApplicationFocus(false);
+    EXPECT_TRUE(Hud::instance->pressPause);
+    RunFrames(1);
+    EXPECT_FALSE(Hud::instance->pressPause) << "the next input pass takes the request";
+}
+
 }  // namespace
