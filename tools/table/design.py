@@ -1,15 +1,15 @@
 """Design frame of the table and the shared building blocks.
 
 Design coordinates: x to the player's right, z up the table (away from the flippers), y up from the
-playfield surface; one unit is about 9 cm of a real cabinet. The table object's frame is the design
-frame with x mirrored when MIRROR_X is set (the engine's cameras look along +z with +x on the screen's
-left), so every layout module writes design coordinates through P() and the heading helpers."""
+playfield surface; one unit is about 9 cm of a real cabinet. The engine's cameras look along +z with +x
+on the screen's right, so the table object's frame is the design frame; MIRROR_X would mirror it. Every
+layout module writes design coordinates through P() and the heading helpers."""
 
 import math
 
 from scene_model import Node, counter_clockwise, heading_x, heading_z
 
-MIRROR_X = True
+MIRROR_X = False
 SX = -1.0 if MIRROR_X else 1.0
 
 BALL_RADIUS = 0.135

@@ -2,7 +2,7 @@
 
 import math
 
-from design import (CENTRE_X, P, PLASTIC, box, cylinder, extrusion, sensor, solid, speaker, visual, yaw_z)
+from design import (CENTRE_X, P, PLASTIC, box, cylinder, extrusion, lathe, sensor, solid, speaker, visual, yaw_z)
 from playfield import DEAD_END_X, DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 
 LAMP_Y = 0.002
@@ -117,7 +117,8 @@ def build_gauges(table, m, clips):
         visual(node, cylinder(0.42, 0.004, 40), m["gaugeFace"])
         node.comp("VertexGroups")
         node.comp("Speedometer" if name == "speedometer" else "Tachometer")
-        visual(node.child("bezel", [0.0, 0.0, 0.0]), cylinder(0.45, 0.003, 40), m["chrome"])
+        bezel = lathe([[0.42, 0.0], [0.46, 0.0], [0.46, 0.02], [0.42, 0.02]], 40, smooth=False)
+        visual(node.child("bezel", [0.0, 0.0, 0.0]), bezel, m["chrome"])
         speaker(node, sound, clips)
 
 
