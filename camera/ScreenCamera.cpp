@@ -14,6 +14,10 @@ void ScreenCamera::Awake() {
     meshRenderer = &quad->RequireComponent<engine::MeshRenderer>();
 }
 
+void ScreenCamera::Start() {
+    DoLayout();
+}
+
 void ScreenCamera::DoLayout() {
     const engine::Transform& quadTransform = quad->GetTransform();
     const float depth = quadTransform.LocalPosition().z;

@@ -24,6 +24,8 @@ public:
 
     /// Takes the camera and the quad; the quad gets a mesh of its own.
     void Awake() override;
+    /// Lays the quad out for the screen the scene starts on.
+    void Start() override;
     /// Fits the quad's four corners to the view's corners.
     void DoLayout();
     /// Shows texture on the quad.

@@ -8,6 +8,7 @@
 #include "camera/ScreenCamera.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectNotFoundError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
@@ -17,6 +18,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/MeshFilter.h"
 #include "game/Game.h"
+#include "hud/Hud.h"
+#include "hud/TextRenderer.h"
 #include "net/Connection.h"
 #include "net/Highscores.h"
 #include "table/Ball.h"
@@ -40,6 +43,16 @@ namespace {
 template <class T>
 T* Require(const engine::Object& from, std::string_view path) {
     return &from.FindRequired(path).RequireComponent<T>();
+}
+
+constexpr float WARM_UP_FIRST_STEP = 0.5f;  // s from start-up to the menu music
+
+// The HUD and the text renderer are reached through their single instances; a scene without one is
+// as broken as one that lacks a looked-up object.
+void RequireInstance(const void* instance, const char* kind) {
+    if (instance == nullptr) {
+        throw engine::ObjectNotFoundError(kind, std::string("the scene has no ") + kind);
+    }
 }
 
 std::string Quoted(char letter) {
@@ -68,6 +81,8 @@ void Game::Start() {
 
     engine::Platform::KeepScreenAwake(true);
 
+    RequireInstance(Hud::instance, "Hud");
+    RequireInstance(TextRenderer::instance, "TextRenderer");
     table = &GetObject();
     tableBounds = table->RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds();
 
@@ -102,7 +117,7 @@ void Game::Start() {
     shakeTimer = CountDownTimer();
     random.seed(randomSeed);
 
-    animationTimer.SetTime(0.5f);
+    animationTimer.SetTime(WARM_UP_FIRST_STEP);
     animFrame = 0;
     ResetTable();
     state = STATE_WARM_UP;

@@ -53,6 +53,7 @@ void ExpectQuadCoversTheView(const ScreenCamera& screen) {
 
 TEST_F(ScreenSize, EachChangeIsLaidOutOnceInTheFrameThatSeesIt) {
     Game& game = StartTable(720, 1280);
+    ExpectQuadCoversTheView(*game.screenCamera);  // laid out when the scene starts
     RunFrames(2);
     resolutionLines.clear();
     struct Case {

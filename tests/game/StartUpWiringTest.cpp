@@ -72,9 +72,6 @@ TEST_F(TableScene, AMissingObjectFailsStartUpNamingItsPath) {
     std::ifstream in(engine::SceneLoader::AssetPath("scenes/table.json"));
     const nlohmann::json table = nlohmann::json::parse(in);
     GameLoop::RegisterComponents(engine::ComponentRegistry::Global());
-    // Path of the object under the controller's own object, as the controller names it.
-    const char* missing[] = {"mushroom12", "hand3Axis/hand3", "wrongWayCamera", "sounds2D/goSpeaker",
-                             "Main Camera"};
     std::string tableName;
     for (const auto& object : table.at("objects")) {
         for (const auto& component : object.value("components", nlohmann::json::array())) {
@@ -84,15 +81,28 @@ TEST_F(TableScene, AMissingObjectFailsStartUpNamingItsPath) {
         }
     }
     ASSERT_FALSE(tableName.empty());
-    for (const char* path : missing) {
+    struct Case {
+        std::string removed;  // path from the scene root
+        std::string named;    // what the error must name
+    };
+    const Case cases[] = {
+        {tableName + "/mushroom12", "mushroom12"},
+        {tableName + "/hand3Axis/hand3", "hand3Axis/hand3"},
+        {tableName + "/wrongWayCamera", "wrongWayCamera"},
+        {tableName + "/sounds2D/goSpeaker", "sounds2D/goSpeaker"},
+        {tableName + "/Main Camera", "Main Camera"},
+        {"Directional Light", "/Directional Light"},
+        {"HUD", "Hud"},
+    };
+    for (const Case& c : cases) {
         nlohmann::json broken = table;
-        ASSERT_TRUE(RemoveObject(broken["objects"], tableName + "/" + path)) << path;
+        ASSERT_TRUE(RemoveObject(broken["objects"], c.removed)) << c.removed;
         std::unique_ptr<engine::Scene> scene = engine::SceneLoader::LoadText(broken.dump(), "broken.json");
         try {
             scene->Start();
-            ADD_FAILURE() << "start-up went on without " << path;
+            ADD_FAILURE() << "start-up went on without " << c.removed;
         } catch (const engine::ObjectNotFoundError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
         }
     }
 }

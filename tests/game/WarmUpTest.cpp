@@ -77,7 +77,7 @@ TEST_F(TableScene, FirstRunTakesTheLanguageOfTheSystemAndWritesTheDefaults) {
     };
     for (const Case& c : {Case{"pl", Game::PL}, Case{"en", Game::EN}, Case{"de", Game::EN}}) {
         std::filesystem::remove_all(dataDirectory);
-        engine::DataDirectory::Set(dataDirectory.string());  // a fresh install
+        engine::DataDirectory::Set(dataDirectory.string());     // a fresh install
         Game::LANG = c.lang == Game::PL ? Game::EN : Game::PL;  // the opposite of what is expected
         engine::Platform::OverrideSystemLanguage(c.systemLanguage);
         Game& game = StartTable();
