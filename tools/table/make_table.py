@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import design  # noqa: E402
 import elements  # noqa: E402
+import gauges  # noqa: E402
 import hud  # noqa: E402
 import playfield  # noqa: E402
 import ramps  # noqa: E402
@@ -53,6 +54,8 @@ def materials(scene):
         "lampWhite": s("lampWhite", [0.9, 0.9, 0.9, 0.9]),
         "plate": s("plate", [0.15, 0.4, 0.8], metallic=0.6, smoothness=0.8),
         "gaugeFace": s("gaugeFace", [0.05, 0.05, 0.06], smoothness=0.8),
+        "gaugeScale": s("gaugeScale", [0.35, 0.35, 0.38], smoothness=0.6),
+        "gaugeGlow": s("gaugeGlow", [1.0, 0.45, 0.05], emission=[1.0, 0.4, 0.0]),
         "stripeWhite": s("stripeWhite", [0.92, 0.92, 0.92], smoothness=0.2),
         "stripeYellow": s("stripeYellow", [0.98, 0.78, 0.08], smoothness=0.2),
         "cardWhite": s("cardWhite", [0.95, 0.93, 0.88]),
@@ -148,11 +151,23 @@ def build():
     return scene
 
 
+def write_gauge_groups(assets):
+    for name, names in (("speedometer", gauges.SPEEDOMETER_GROUPS), ("tachometer", gauges.TACHOMETER_GROUPS)):
+        path = os.path.join(assets, switches.GAUGE_DATA[name])
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(gauges.group_file(gauges.gauge(names)[1]))
+
+
 def main():
+    """Writes the scene (to the path given, or the repository's) and the gauges' group files beside
+    the repository's assets."""
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "assets", "scenes", "table.json")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
         f.write(build().dumps())
+    if len(sys.argv) <= 1:
+        write_gauge_groups(os.path.join(REPO, "assets"))
 
 
 if __name__ == "__main__":

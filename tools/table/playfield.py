@@ -118,18 +118,18 @@ def build_apron(table, m):
 def build_markings(table, m):
     """Road markings painted on the asphalt: centre dashes, edge lines and a chequered start line."""
     marks = table.child("markings")
-    y = 0.002
+    y = 0.003
     for i in range(7):
         z = -3.2 + i * 0.55
-        visual(marks.child("centreDash%d" % i, P(CENTRE_X, y, z)), box([0.06, 0.002, 0.3]), m["stripeWhite"])
+        visual(marks.child("centreDash%d" % i, P(CENTRE_X, y, z)), box([0.06, 0.006, 0.3]), m["stripeWhite"])
     for name, x in (("edgeLineL", -2.65), ("edgeLineR", 2.15)):
-        visual(marks.child(name, P(x, y, -0.5)), box([0.05, 0.002, 5.0]), m["stripeYellow"])
+        visual(marks.child(name, P(x, y, -0.5)), box([0.05, 0.006, 5.0]), m["stripeYellow"])
     for i in range(12):
         for row in range(2):
             if (i + row) % 2 == 0:
                 x = -2.0 + i * 0.18
                 visual(marks.child("chequer%d_%d" % (row, i), P(x, y, -0.95 - row * 0.18)),
-                       box([0.18, 0.002, 0.18]), m["stripeWhite"])
+                       box([0.18, 0.006, 0.18]), m["stripeWhite"])
 
 
 def build_backbox(table, m):

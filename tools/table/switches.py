@@ -2,10 +2,11 @@
 
 import math
 
+import gauges
 from design import (CENTRE_X, P, PLASTIC, box, cylinder, extrusion, lathe, sensor, solid, speaker, visual, yaw_z)
 from playfield import DEAD_END_X, DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 
-LAMP_Y = 0.002
+LAMP_Y = 0.004
 ARROW = [[-0.1, -0.07], [0.1, -0.07], [0.1, 0.03], [0.0, 0.12], [-0.1, 0.03]]
 
 # TableSensor.ID values of the zones on the playfield (the ramps' own are in ramps.py).
@@ -21,7 +22,7 @@ EXTRA_BALL_TARGET = (-1.95, -0.2)
 
 def lamp(parent, name, position, material, shape="round", heading=0.0, radius=0.09):
     node = parent.child(name, position, [0.0, heading, 0.0])
-    mesh = cylinder(radius, 0.004) if shape == "round" else extrusion(ARROW, 0.004)
+    mesh = cylinder(radius, 0.008) if shape == "round" else extrusion(ARROW, 0.006)
     visual(node, mesh, material)
     node.comp("TableSwitch")
     return node
@@ -52,7 +53,7 @@ def build_lamps(table, m, clips):
                      m["lampGreen"], clips)
     for child in group.children:
         if child.name.startswith("changeGear"):
-            child.components[0] = ("MeshFilter", {"shape": extrusion(ARROW, 0.004)})
+            child.components[0] = ("MeshFilter", {"shape": extrusion(ARROW, 0.006)})
     lamp(table, "drift", P(ORBIT_LEFT_X, LAMP_Y, 0.85), m["lampYellow"], "arrow")
     lamp(table, "scoreMultiplier", P(ORBIT_LEFT_X, LAMP_Y, 0.6), m["lampOrange"], "arrow")
     lamp(table, "chickExtraball0", P(-1.6, LAMP_Y, -0.2), m["lampBlue"], heading=-90.0)
@@ -94,8 +95,8 @@ def build_plates(table, m, clips):
     plates = [("electricPlate1", (-1.55, -0.55), (0.5, 0.3)), ("electricPlate2", (1.45, 2.15), (0.5, 0.3)),
               ("electricPlate3", (-0.99, 4.7), (2.0, 0.45)), ("electricPlate4", (CENTRE_X, -0.35), (0.8, 0.4))]
     for name, (x, z), (w, d) in plates:
-        node = table.child(name, P(x, 0.001, z))
-        visual(node, box([w, 0.002, d]), m["plate"])
+        node = table.child(name, P(x, 0.003, z))
+        visual(node, box([w, 0.006, d]), m["plate"])
         node.comp("ElectricPlate")
         speaker(node, "voltageSpeaker", clips)
 
@@ -111,12 +112,18 @@ def build_gearbox(table, m, clips):
     speaker(box_node, "gearUpSpeaker", clips)
 
 
+GAUGE_DATA = {"speedometer": "table/speedometer.vgroups", "tachometer": "table/tachometer.vgroups"}
+
+
 def build_gauges(table, m, clips):
     for name, x, sound in (("speedometer", -1.25, "speedSpeaker"), ("tachometer", 0.72, "rpmSpeaker")):
         node = table.child(name, P(x, 0.001, -1.6))
-        visual(node, cylinder(0.42, 0.004, 40), m["gaugeFace"])
-        node.comp("VertexGroups")
+        mesh, _ = gauges.gauge(gauges.SPEEDOMETER_GROUPS if name == "speedometer" else gauges.TACHOMETER_GROUPS)
+        node.comp("MeshFilter", shape=mesh)
+        node.comp("MeshRenderer", materials=[m["gaugeScale"], m["gaugeGlow"]])
+        node.comp("VertexGroups", data=GAUGE_DATA[name])
         node.comp("Speedometer" if name == "speedometer" else "Tachometer")
+        visual(node.child("dial", [0.0, 0.0, 0.0]), cylinder(0.42, 0.004, 40), m["gaugeFace"])
         bezel = lathe([[0.42, 0.0], [0.46, 0.0], [0.46, 0.02], [0.42, 0.02]], 40, smooth=False)
         visual(node.child("bezel", [0.0, 0.0, 0.0]), bezel, m["chrome"])
         speaker(node, sound, clips)
