@@ -1,11 +1,15 @@
 // Game's settings: config.dat, the first-run defaults and the Set.../Change... operations.
 
+#include <algorithm>
+
 #include "camera/MainCamera.h"
+#include "camera/ScreenCamera.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
 #include "game/Game.h"
 #include "hud/TextRenderer.h"
 #include "persistence/ConfigFile.h"
@@ -116,6 +120,12 @@ void Game::SetQualityLevel(int l) {
         engine::QualitySettings::Set(index, true);
     }
     engine::Log::Info("quality level set to " + std::to_string(index) + " " + graphicsQualityLevelName);
+    if (mainCamera && mainCamera->renderTexture) {
+        int samples = std::max(engine::QualitySettings::AntiAliasing(index), 1);
+        if (samples != mainCamera->renderTexture->AntiAliasing()) {
+            SetResolution(graphicsResolution);  // remakes the off-screen target with the new sample count
+        }
+    }
 }
 
 void Game::SetResolution(int res) {
@@ -126,6 +136,9 @@ void Game::SetResolution(int res) {
     int height = SettingsLimits::ScaledSide(nativeScreenHeight, graphicsResolution);
     if (mainCamera && width > 0 && height > 0) {
         mainCamera->SetResolution(width, height);
+        if (screenCamera) {
+            screenCamera->SetQuadTexture(mainCamera->renderTexture);
+        }
     }
     engine::Log::Info("offscreen resolution set to " + std::to_string(graphicsResolution) + "% " +
                       std::to_string(width) + "x" + std::to_string(height));

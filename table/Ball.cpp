@@ -3,7 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
+#include "table/ElementParts.h"
 
 void Ball::Awake() {
     startPosition = GetTransform().Position();
@@ -12,8 +15,17 @@ void Ball::Awake() {
         body->SetSleepThreshold(0.0f);
     }
     bodyCollider = GetObject().GetComponent<engine::Collider>();
+    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    burnoutSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "burnoutSpeaker");
+    engineSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "engineSpeaker");
+    ohYeahSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "ohYeahSpeaker");
+    slideSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "slideSpeaker");
     albedoColor = {1.0f, 1.0f, 1.0f, 1.0f};
     glowColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    pointLight = ElementParts::Child<engine::Light>(GetObject(), "Light");
+    if (pointLight != nullptr) {
+        pointLight->enabled = false;
+    }
     sqrMaxVelocity = 324.0f;
 }
 
@@ -41,6 +53,9 @@ void Ball::Pause() {
             bodyCollider->SetEnabled(false);
         }
     }
+    if (engineSpeaker != nullptr) {
+        engineSpeaker->Pause();
+    }
     paused = true;
 }
 
@@ -57,6 +72,9 @@ void Ball::Resume() {
         body->SetVelocity(pausedVelocity);
         body->SetAngularVelocity(pausedAngularVelocity);
         body->WakeUp();
+    }
+    if (engineSpeaker != nullptr) {
+        engineSpeaker->UnPause();
     }
     paused = false;
 }

@@ -3,9 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
+#include "table/ElementParts.h"
 
 void Bumper::Awake() {
     body = GetObject().GetComponent<engine::RigidBody>();
+    bumperSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "bumperSpeaker");
     const engine::Object* axis = GetObject().Parent();
     minWorldPosition = axis != nullptr ? axis->GetTransform().Position() : GetTransform().Position();
 }

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "table/ElementParts.h"
 #include "table/TableSwitch.h"
 
 void Gearbox::Awake() {
     for (std::size_t k = 0; k < gears.size(); ++k) {
         gears[k] = &GetObject().FindRequired(std::to_string(k + 1)).RequireComponent<TableSwitch>();
     }
+    gearUpSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "gearUpSpeaker");
 }
 
 void Gearbox::SetGear(int g, bool playSound) {
@@ -17,7 +19,9 @@ void Gearbox::SetGear(int g, bool playSound) {
         gears[k]->switched = k < g;
         gears[k]->Glow(k < g);
     }
-    (void)playSound;
+    if (playSound) {
+        ElementParts::Play(gearUpSpeaker);
+    }
 }
 
 engine::Vector3 Gearbox::GetSwitchPosition(int i) const {

@@ -7,7 +7,9 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
+#include "table/ElementParts.h"
 
 engine::Color Hand::glowColor{0.0f, 0.0f, 0.0f, 1.0f};
 std::shared_ptr<engine::Material> Hand::sharedMaterial;
@@ -22,6 +24,10 @@ void Hand::Awake() {
     if (body != nullptr) {
         body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
         body->SetCenterOfMass(engine::Vector3(0.0f));
+    }
+    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    if (!sharedMaterial && meshRenderer != nullptr) {
+        sharedMaterial = meshRenderer->SharedMaterial();
     }
     const engine::Object* axis = GetObject().Parent();
     const engine::Quaternion axisRotation =
@@ -38,6 +44,8 @@ void Hand::Awake() {
     const engine::Vector3 up(0.0f, 1.0f, 0.0f);
     minRotation = axisRotation * engine::Rotation::AngleAxis(minAngle, up);
     maxRotation = axisRotation * engine::Rotation::AngleAxis(maxAngle, up);
+    upSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "upSpeaker");
+    downSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "downSpeaker");
 }
 
 void Hand::Start() {

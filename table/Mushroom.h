@@ -26,6 +26,7 @@ public:
     float bounceForce = 10.0f;  ///< base velocity change given to the ball, units/s (scene)
 
     void Awake() override;
+    void Start() override;
 
     /// Frame hook (glow countdown), called by Game in every state.
     void ManagedUpdate();

@@ -3,9 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
+#include "table/ElementParts.h"
 
 void Pusher::Awake() {
     body = GetObject().GetComponent<engine::RigidBody>();
+    pushSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "pushSpeaker");
     const engine::Object* axis = GetObject().Parent();
     const engine::Transform& frame = axis != nullptr ? axis->GetTransform() : GetTransform();
     minWorldPosition = frame.TransformPoint(engine::Vector3(0.0f, 0.0f, PULL_DEPTH));

@@ -1,12 +1,16 @@
 #include "table/TableHitSwitch.h"
 
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "table/ElementParts.h"
 #include "table/LampLook.h"
 
 std::shared_ptr<engine::MaterialPropertyBlock> TableHitSwitch::propsNormal, TableHitSwitch::propsGlow;
 
 void TableHitSwitch::Awake() {
     LampLook::Create(propsNormal, propsGlow);
+    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    switchOnSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "switchOnSpeaker");
     Glow(false);
 }
 
@@ -16,7 +20,9 @@ void TableHitSwitch::SwitchOn(bool playSound) {
     glowTimer = GLOW_TIME;
     switched = true;
     Glow(true);
-    (void)playSound;
+    if (playSound) {
+        ElementParts::Play(switchOnSpeaker);
+    }
 }
 
 void TableHitSwitch::SwitchOff() {
@@ -32,4 +38,7 @@ void TableHitSwitch::SetSwitched(bool v) {
 
 void TableHitSwitch::Glow(bool g) {
     glow = g;
+    if (meshRenderer != nullptr) {
+        meshRenderer->SetPropertyBlock(g ? *propsGlow : *propsNormal);
+    }
 }

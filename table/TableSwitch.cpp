@@ -1,12 +1,16 @@
 #include "table/TableSwitch.h"
 
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "table/ElementParts.h"
 #include "table/LampLook.h"
 
 std::shared_ptr<engine::MaterialPropertyBlock> TableSwitch::propsNormal, TableSwitch::propsGlow;
 
 void TableSwitch::Awake() {
     LampLook::Create(propsNormal, propsGlow);
+    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    switchOnSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "switchOnSpeaker");
     Glow(false);
 }
 
@@ -16,7 +20,9 @@ bool TableSwitch::SwitchOn(bool playSound) {
     }
     switched = true;
     Glow(true);
-    (void)playSound;
+    if (playSound) {
+        ElementParts::Play(switchOnSpeaker);
+    }
     return true;
 }
 
@@ -32,6 +38,9 @@ void TableSwitch::SetSwitched(bool v) {
 
 void TableSwitch::Glow(bool g) {
     glow = g;
+    if (meshRenderer != nullptr) {
+        meshRenderer->SetPropertyBlock(g ? *propsGlow : *propsNormal);
+    }
 }
 
 void TableSwitch::BlinkIfSwitched() {

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "table/ElementParts.h"
 #include "table/TableSwitch.h"
 
 void TableSwitchGroup::Awake() {
     switches = GetObject().GetComponentsInChildren<TableSwitch>();
+    switchSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "switchSpeaker");
 }
 
 bool TableSwitchGroup::SwitchOn(int i, bool playSound) {
@@ -65,7 +67,9 @@ void TableSwitchGroup::BlinkIfSwitched() {
     }
 }
 
-void TableSwitchGroup::PlaySwitchSound() {}
+void TableSwitchGroup::PlaySwitchSound() {
+    ElementParts::Play(switchSpeaker);
+}
 
 bool TableSwitchGroup::AllSwitchedOn() const {
     return std::all_of(switches.begin(), switches.end(), [](const TableSwitch* s) { return s->switched; });

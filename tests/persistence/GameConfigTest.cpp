@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
 #include "game/Game.h"
 #include "hud/TextRenderer.h"
 #include "persistence/ConfigFile.h"
@@ -252,7 +253,23 @@ TEST_F(GameConfigTest, QualityAndResolutionReachTheTextRendererAndTheCamera) {
     EXPECT_EQ(renderer.pauseFrames, 0) << "the same level changes nothing";
 
     game.SetResolution(35);
-    EXPECT_EQ(game.mainCamera->renderWidth, 378);
-    EXPECT_EQ(game.mainCamera->renderHeight, 672);
+    ASSERT_TRUE(game.mainCamera->renderTexture);
+    EXPECT_EQ(game.mainCamera->renderTexture->Width(), 378);
+    EXPECT_EQ(game.mainCamera->renderTexture->Height(), 672);
+    EXPECT_EQ(game.mainCamera->renderTexture->AntiAliasing(), 4);
+
+    struct Step {
+        int level;
+        int samples;
+        bool remade;
+    };
+    const Step steps[] = {{5, 8, true}, {5, 8, false}, {1, 1, true}, {0, 1, false}, {3, 2, true}};
+    for (const Step& step : steps) {
+        auto before = game.mainCamera->renderTexture;
+        game.SetQualityLevel(step.level);
+        EXPECT_EQ(game.mainCamera->renderTexture != before, step.remade) << "level " << step.level;
+        EXPECT_EQ(game.mainCamera->renderTexture->AntiAliasing(), step.samples) << "level " << step.level;
+        EXPECT_EQ(game.mainCamera->renderTexture->Width(), 378);
+    }
     game.mainCamera = nullptr;
 }

@@ -235,3 +235,43 @@ TEST(CollisionTest, ChildCollidersBelongToTheParentBody) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// A heavy plunger driven along its axis launches a resting ball at (1 + e) times its own speed.
+TEST(CollisionTest, HeavyPlungerLaunchesTheBall) {
+    const float speeds[] = {5.0f, 15.0f, 30.0f};
+    for (float speed : speeds) {
+        engine::Scene scene;
+        engine::Object& plunger = scene.CreateObject("pusher");
+        auto& face = plunger.AddComponent<engine::BoxCollider>();
+        face.size = Vector3(0.2f, 0.2f, 0.2f);
+        face.restitution = 0.3f;
+        auto& body = plunger.AddComponent<engine::RigidBody>();
+        body.mass = 1000.0f;
+        body.linearFactor = Vector3(0, 0, 1);
+        body.angularFactor = Vector3(0);
+        body.useGravity = false;
+        body.neverSleep = true;
+        body.continuousCollision = true;
+        engine::Object& ball = AddBall(scene, Vector3(0, 0, 0.1f + 0.135f + 0.05f), 0.135f);
+        scene.Start();
+        body.SetVelocity(Vector3(0, 0, speed));
+        auto& world = engine::PhysicsWorld::Of(scene);
+        for (int i = 0; i < 480 && Heard(ball).begins.empty(); ++i) {
+            world.Step();
+        }
+        body.SetVelocity(Vector3(0));  // the plunger stops at its end as the game's code stops it
+        for (int i = 0; i < 24; ++i) {
+            world.Step();
+            body.SetVelocity(Vector3(0));
+        }
+        EXPECT_EQ(Heard(ball).begins.size(), 1u) << speed;
+        EXPECT_NEAR(Body(ball).Velocity().z, 1.3f * speed, 1.3f * speed * 0.05f) << speed;
+        EXPECT_NEAR(Body(ball).Velocity().x, 0.0f, 1e-3f);
+    }
+}
+
+}  // namespace

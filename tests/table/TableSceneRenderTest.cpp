@@ -14,6 +14,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
+#include "table/ElectricPlate.h"
+#include "table/TableHitSwitch.h"
+#include "table/TableSwitch.h"
 
 namespace {
 
@@ -39,13 +42,23 @@ protected:
         std::vector<std::uint8_t> rgba;
         EXPECT_TRUE(camera.TargetTexture()->ReadPixels(rgba));
         if (const char* dir = std::getenv("KORVANE_TABLE_SHOTS")) {
-            engine::Screenshot::SaveRenderTexture(*camera.TargetTexture(), std::string(dir) + "/table.png");
+            engine::Screenshot::SaveRenderTexture(
+                *camera.TargetTexture(), std::string(dir) + "/table" + std::to_string(shots++) + ".png");
         }
         return rgba;
     }
 
+    static int Bright(const std::vector<std::uint8_t>& rgba) {
+        int bright = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            bright += rgba[i] + rgba[i + 1] + rgba[i + 2] > 600;
+        }
+        return bright;
+    }
+
     static engine::Window* window;
     TableScene table;
+    int shots = 0;
 };
 
 engine::Window* TableSceneRenderTest::window = nullptr;
@@ -72,6 +85,34 @@ TEST_F(TableSceneRenderTest, MainCameraSeesTheTable) {
         }
     }
     EXPECT_GT(covered, total * 8 / 10);
+}
+
+TEST_F(TableSceneRenderTest, LampsTargetsAndPlatesGlowWhenLit) {
+    table.Awake();
+    const engine::Object& root = table.Find("/table");
+    const int unlit = Bright(Render("/table/Main Camera"));
+    for (TableSwitch* lamp : root.GetComponentsInChildren<TableSwitch>()) {
+        EXPECT_TRUE(lamp->SwitchOn(false));
+    }
+    for (TableHitSwitch* target : root.GetComponentsInChildren<TableHitSwitch>()) {
+        target->SwitchOn(false);
+    }
+    for (ElectricPlate* plate : root.GetComponentsInChildren<ElectricPlate>()) {
+        plate->SwitchOn(false);
+    }
+    const int lit = Bright(Render("/table/Main Camera"));
+    EXPECT_GT(lit, unlit + 500) << "lit inserts show white glow";
+
+    for (TableSwitch* lamp : root.GetComponentsInChildren<TableSwitch>()) {
+        lamp->SwitchOff();
+    }
+    for (TableHitSwitch* target : root.GetComponentsInChildren<TableHitSwitch>()) {
+        target->SwitchOff();
+    }
+    for (ElectricPlate* plate : root.GetComponentsInChildren<ElectricPlate>()) {
+        plate->SwitchOff();
+    }
+    EXPECT_EQ(Bright(Render("/table/Main Camera")), unlit) << "switched off, the table looks as before";
 }
 
 }  // namespace
