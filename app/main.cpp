@@ -1,6 +1,7 @@
 // korvane: the table scene in a window, or headless on a fixed frame time for tests and benchmarks.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -70,10 +71,19 @@ int main(int argc, char** argv) {
             std::cerr << "korvane: cannot open a window\n";
             return 1;
         }
+        if (!options.screenshotPath.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(options.screenshotPath,
+                                    ignored);  // a stale picture must not pass for this run's
+            loop.ScreenshotLastFrame(options.screenshotPath);
+        }
         loop.Run();
-        if (!options.screenshotPath.empty() &&
-            !engine::Screenshot::SaveScreen(options.screenshotPath, engine::Screen::Width(),
-                                            engine::Screen::Height())) {
+        // A run without a limit ends when the window closes: the frame it shows then is the last one.
+        if (!options.screenshotPath.empty() && !loop.LastFrameSaved()) {
+            engine::Screenshot::SaveScreen(options.screenshotPath, engine::Screen::Width(),
+                                           engine::Screen::Height());
+        }
+        if (!options.screenshotPath.empty() && !std::filesystem::exists(options.screenshotPath)) {
             std::cerr << "korvane: cannot write " << options.screenshotPath << '\n';
             return 1;
         }

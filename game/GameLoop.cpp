@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
@@ -42,7 +43,13 @@ bool GameLoop::Start() {
     scene->Start();
     game = Game::instance;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*scene);
-    runner.SetFrameCallback([this] { game->Update(); });
+    runner.SetFrameCallback([this] {
+        game->Update();
+        if (!lastFramePath.empty() && !lastFrameSaved && IsLastFrame()) {
+            runner.RequestScreenshot(lastFramePath);  // taken once this frame is rendered
+            lastFrameSaved = true;
+        }
+    });
     runner.SetPhysicsCallback([this] {
         game->FixedUpdate();
         ++physicsSteps;
@@ -58,4 +65,10 @@ bool GameLoop::Frame() {
 
 void GameLoop::Run() {
     runner.Run();
+}
+
+bool GameLoop::IsLastFrame() const {
+    const engine::ApplicationOptions& options = runner.Options();
+    return (options.maxFrames > 0 && engine::Time::FrameCount() >= options.maxFrames) ||
+           (options.maxSeconds > 0 && engine::Time::TimeSinceStart() >= options.maxSeconds);
 }

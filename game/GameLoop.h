@@ -35,6 +35,10 @@ public:
     bool Frame();
     /// Frames until the run is over.
     void Run();
+    /// Saves the last frame of a run with a frame or time limit as a PNG at path, before it is shown.
+    void ScreenshotLastFrame(std::string path) { lastFramePath = std::move(path); }
+    /// Whether that screenshot has been taken.
+    bool LastFrameSaved() const { return lastFrameSaved; }
 
     engine::Scene& Scene() { return *scene; }
     engine::Application& Runner() { return runner; }
@@ -48,4 +52,9 @@ private:
     std::unique_ptr<engine::Scene> scene;
     Game* game = nullptr;
     std::int64_t physicsSteps = 0;
+    std::string lastFramePath;
+    bool lastFrameSaved = false;
+
+    /// True during the frame after which the run's frame or time limit is reached.
+    bool IsLastFrame() const;
 };

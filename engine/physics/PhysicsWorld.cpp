@@ -135,9 +135,23 @@ void PhysicsWorld::Impl::Extract(PhysicsEntry& entry) {
     entry.inWorld = false;
 }
 
+void PhysicsWorld::Impl::RescaleStatic(PhysicsEntry& entry) {
+    const bool wasIn = entry.inWorld;
+    Extract(entry);
+    entry.lastScale = entry.collider->GetTransform().LossyScale();
+    std::unique_ptr<btCollisionShape> old = std::move(entry.shape);
+    entry.shape = entry.collider->CreateShape(entry.lastScale);
+    entry.object->setCollisionShape(entry.shape.get());
+    PlaceFromObject(entry, true);
+    if (wasIn) {
+        Insert(entry);
+    }
+}
+
 void PhysicsWorld::Impl::BuildStatic(PhysicsEntry& entry) {
     Collider& collider = *entry.collider;
-    entry.shape = collider.CreateShape(collider.GetTransform().LossyScale());
+    entry.lastScale = collider.GetTransform().LossyScale();
+    entry.shape = collider.CreateShape(entry.lastScale);
     entry.object = std::make_unique<btCollisionObject>();
     entry.object->setCollisionShape(entry.shape.get());
     entry.object->setUserIndex(entry.id);
@@ -188,6 +202,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry) {
     std::vector<std::unique_ptr<btCollisionShape>> oldChildren = std::move(entry.childShapes);
     entry.childShapes.clear();
     const Transform& bodyTransform = body.GetTransform();
+    entry.lastScale = bodyTransform.LossyScale();
     const Vector3 bodyPosition = bodyTransform.Position();
     const Quaternion inverseRotation = glm::inverse(bodyTransform.Rotation());
     float radius = 0.0f;
@@ -383,10 +398,15 @@ void PhysicsWorld::SyncTransforms() {
         return;
     }
     for (auto& [id, entry] : impl->entries) {
-        const Transform& t = entry->GetObject().GetTransform();
-        const Vector3 position = t.Position();
-        const Quaternion rotation = t.Rotation();
-        if (position != entry->lastPosition || rotation != entry->lastRotation) {
+        const Pose pose = entry->GetObject().GetTransform().WorldPose();
+        if (pose.scale != entry->lastScale) {
+            // Shapes carry their object's scale (widgets that grow in): build them anew.
+            if (entry->kind == PhysicsEntry::Kind::BODY) {
+                impl->BuildBody(*entry);
+            } else {
+                impl->RescaleStatic(*entry);
+            }
+        } else if (pose.position != entry->lastPosition || pose.rotation != entry->lastRotation) {
             impl->PlaceFromObject(*entry, false);
         }
     }

@@ -34,6 +34,7 @@ struct PhysicsEntry {
     int layer = 0;               // the layer whose filter the Bullet object was given
     Vector3 lastPosition{0.0f};  // object pose last exchanged with Bullet
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 lastScale{1.0f};         // world scale the shape was built with
     Vector3 previousPosition{0.0f};  // BODY: position before the current step (sensor sweeps)
     std::vector<int> sensorsInside;  // BODY: sorted sensor ids overlapping after the last step
 
@@ -94,6 +95,7 @@ struct PhysicsWorld::Impl {
     void BuildStatic(PhysicsEntry& entry);
     void BuildBody(PhysicsEntry& entry);
     void RefreshStatic(PhysicsEntry& entry);
+    void RescaleStatic(PhysicsEntry& entry);
     void PlaceFromObject(PhysicsEntry& entry, bool teleport);
     void WriteBack(PhysicsEntry& entry);
     void ClampSpin();

@@ -200,6 +200,22 @@ struct FieldReader<std::vector<T>> {
     }
 };
 
+// std::vector<bool> hands out proxies, not bool&: read each entry on its own.
+template <>
+struct FieldReader<std::vector<bool>> {
+    static void Read(const nlohmann::json& value, std::vector<bool>& out, const FieldContext& context) {
+        if (!value.is_array()) {
+            context.Fail("expected an array, got " + detail::JsonKind(value));
+        }
+        out.clear();
+        for (const auto& entry : value) {
+            bool flag = false;
+            FieldReader<bool>::Read(entry, flag, context);
+            out.push_back(flag);
+        }
+    }
+};
+
 template <class T, std::size_t N>
 struct FieldReader<std::array<T, N>> {
     static void Read(const nlohmann::json& value, std::array<T, N>& out, const FieldContext& context) {

@@ -55,6 +55,11 @@ TEST(RayCastTest, HitsOnlyItsLayers) {
     EXPECT_FALSE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
     hud.SetActive(true);
     EXPECT_TRUE(world.RayCast(Vector3(5, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
+    // A widget that grows in from nothing is hit at its full size once grown.
+    hud.GetTransform().SetLocalScale(Vector3(0));
+    EXPECT_FALSE(world.RayCast(Vector3(5.4f, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
+    hud.GetTransform().SetLocalScale(Vector3(1));
+    EXPECT_TRUE(world.RayCast(Vector3(5.4f, 0, 0), Vector3(0, 0, 1), 10.0f, 1u << 4, hit));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ public:
     std::vector<float> weights;
     std::vector<Object*> lamps;
     std::array<int, 2> pair{};
+    std::vector<bool> pattern;
 
     // What Awake saw: every field and reference must be in place by then.
     bool referencesReadyAtAwake = false;
@@ -61,7 +62,8 @@ protected:
             .Field("target", &Sample::target)
             .Field("weights", &Sample::weights)
             .Field("lamps", &Sample::lamps)
-            .Field("pair", &Sample::pair);
+            .Field("pair", &Sample::pair)
+            .Field("pattern", &Sample::pattern);
         registry.RegisterSection("physics", [this](engine::Scene&, const nlohmann::json& value,
                                                    const std::string&) { gravity = value.at("gravity"); });
         directory = std::filesystem::temp_directory_path() /
@@ -103,7 +105,7 @@ const char* TABLE = R"({
        {"type": "Sample", "maxSpeed": 18.5, "count": -4, "small": 200, "flag": true, "label": "hi",
         "direction": [0, 0, 1], "color": [1, 0.5, 0], "turn": [0, 0, 0.7071068, 0.7071068], "side": 1,
         "anchor": "hand1Axis/hand1", "target": "/lamps/l1", "weights": [0.5, 1.5],
-        "lamps": ["/lamps/l0", "/lamps/l1"], "pair": [7, 8]}
+        "lamps": ["/lamps/l0", "/lamps/l1"], "pair": [7, 8], "pattern": [true, false, true]}
      ],
      "children": [
        {"name": "hand1Axis", "transform": {"rotation": [0, 0, 0, 1]},
@@ -146,6 +148,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndFields) {
     EXPECT_EQ(s.weights, (std::vector<float>{0.5f, 1.5f}));
     EXPECT_EQ(s.lamps, (std::vector<Object*>{scene->Find("/lamps/l0"), scene->Find("/lamps/l1")}));
     EXPECT_EQ(s.pair, (std::array<int, 2>{7, 8}));
+    EXPECT_EQ(s.pattern, (std::vector<bool>{true, false, true}));
 
     scene->Start();
     EXPECT_TRUE(s.referencesReadyAtAwake);
