@@ -39,9 +39,23 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
         (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
         return false;
     }
-    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
-    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
-    return !(objectA->isStaticObject() && objectB->isStaticObject());
+    // Static, kinematic and locked bodies (a flipper: no linear motion, infinite inertia) cannot
+    // answer a contact; two of them need no pair. This keeps the flippers out of the walls'
+    // triangles, where they would cost most of a step.
+    auto immovable = [](const btCollisionObject* object) {
+        if (object->isStaticOrKinematicObject()) {
+            return true;
+        }
+        const btRigidBody* body = btRigidBody::upcast(object);
+        if (body == nullptr) {
+            return false;
+        }
+        const bool noTranslation = body->getInvMass() == 0.0f || body->getLinearFactor().isZero();
+        const bool noRotation = body->getInvInertiaDiagLocal().isZero() || body->getAngularFactor().isZero();
+        return noTranslation && noRotation;
+    };
+    return !(immovable(static_cast<const btCollisionObject*>(a->m_clientObject)) &&
+             immovable(static_cast<const btCollisionObject*>(b->m_clientObject)));
 }
 
 Object& PhysicsEntry::GetObject() const {
@@ -525,6 +539,14 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 void PhysicsWorld::BodyChanged(RigidBody& body) {
     if (PhysicsEntry* entry = impl->EntryOf(body)) {
         impl->BuildBody(*entry);
+    }
+}
+
+void PhysicsWorld::Reinsert(RigidBody& body) {
+    PhysicsEntry* entry = impl->EntryOf(body);
+    if (entry != nullptr && entry->inWorld) {
+        impl->Extract(*entry);
+        impl->Insert(*entry);
     }
 }
 

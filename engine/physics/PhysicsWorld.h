@@ -54,6 +54,8 @@ public:
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     void BodyChanged(RigidBody& body);
+    /// A body became (or stopped being) movable: its broadphase pairs are made anew.
+    void Reinsert(RigidBody& body);
     /// Code moved a body through RigidBody: its object pose is already in sync.
     void BodyMoved(RigidBody& body);
 

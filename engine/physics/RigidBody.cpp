@@ -180,6 +180,7 @@ void RigidBody::SetKinematic(bool kinematic) {
         }
         ApplySettings();
         native->activate(true);
+        World()->Reinsert(*this);
     }
 }
 
@@ -213,16 +214,25 @@ void RigidBody::SetCenterOfMass(const Vector3& localPoint) {
 void RigidBody::SetLinearFactor(const Vector3& factor) {
     linearFactor = factor;
     ApplySettings();
+    if (World() != nullptr) {
+        World()->Reinsert(*this);
+    }
 }
 
 void RigidBody::SetAngularFactor(const Vector3& factor) {
     angularFactor = factor;
     ApplySettings();
+    if (World() != nullptr) {
+        World()->Reinsert(*this);
+    }
 }
 
 void RigidBody::SetMass(float kilograms) {
     mass = kilograms;
     ApplyMassProperties();
+    if (World() != nullptr) {
+        World()->Reinsert(*this);
+    }
 }
 
 void RigidBody::SetSleepThreshold(float threshold) {

@@ -275,3 +275,54 @@ TEST(CollisionTest, HeavyPlungerLaunchesTheBall) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// Bodies that cannot answer a contact (locked flippers, kinematic bodies) do not touch static
+// walls; a body switched between kinematic and dynamic in place gets its contacts back.
+TEST(CollisionTest, LockedAndKinematicBodiesSkipStaticWalls) {
+    engine::Scene scene;
+    engine::Object& wall = AddBox(scene, "wall", Vector3(0, 0, 0), Vector3(2, 0.2f, 0.2f));
+    engine::Object& flipper = scene.CreateObject("flipper");  // sunk into the wall
+    flipper.AddComponent<engine::BoxCollider>().size = Vector3(1, 0.1f, 0.1f);
+    flipper.AddComponent<Recorder>();
+    auto& locked = flipper.AddComponent<engine::RigidBody>();
+    locked.zeroLocalInertia = true;
+    locked.linearFactor = Vector3(0);
+    locked.useGravity = false;
+    locked.neverSleep = true;
+    engine::Object& block = scene.CreateObject("block");  // resting on the floor, then kinematic
+    block.GetTransform().SetPosition(Vector3(5, 0.25f - 0.001f, 0));
+    block.AddComponent<engine::BoxCollider>().size = Vector3(0.5f);
+    auto& body = block.AddComponent<engine::RigidBody>();
+    body.neverSleep = true;
+    AddBox(scene, "floor", Vector3(5, -0.05f, 0), Vector3(2, 0.1f, 2));
+    scene.Start();
+    auto& world = engine::PhysicsWorld::Of(scene);
+    for (int i = 0; i < 100; ++i) {
+        world.Step();
+    }
+    EXPECT_TRUE(Heard(flipper).begins.empty());
+    EXPECT_TRUE(Heard(wall).begins.empty());
+
+    body.SetKinematic(true);
+    for (int i = 0; i < 100; ++i) {
+        world.Step();
+    }
+    body.SetKinematic(false);
+    for (int i = 0; i < 480; ++i) {
+        world.Step();
+    }
+    EXPECT_NEAR(block.GetTransform().Position().y, 0.25f, 0.01f) << "still standing on the floor";
+
+    // Unlocked, the flipper is pushed out of the wall like any body.
+    locked.SetLinearFactor(Vector3(1));
+    for (int i = 0; i < 10; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(Heard(flipper).begins.size(), 1u);
+}
+
+}  // namespace
