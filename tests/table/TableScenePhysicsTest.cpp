@@ -111,6 +111,22 @@ TEST_F(TableScenePhysicsTest, BallInTheShooterLaneRollsBackOntoThePlunger) {
     EXPECT_LT(body->Velocity().z * body->Velocity().z, 0.01f);
 }
 
+TEST_F(TableScenePhysicsTest, ShotsUpTheShooterLaneComeRoundOntoThePlayfield) {
+    // Launch speeds of a half to a fully pulled plunger, units per second.
+    const float shooterWallX = ball->startPosition.x - 0.235f;
+    for (float speed : {12.0f, 15.0f, 18.0f}) {
+        PlaceBall(ball->startPosition);
+        body->SetVelocity(Vector3(0.0f, 0.0f, speed));
+        float smallestX = body->Position().x;
+        for (int i = 0; i < 3 * STEPS_PER_SECOND; ++i) {
+            RollFor(1.0f / STEPS_PER_SECOND, "shot at " + std::to_string(speed));
+            smallestX = std::min(smallestX, body->Position().x);
+        }
+        EXPECT_LT(smallestX, shooterWallX - BALL_RADIUS)
+            << "a shot at " << speed << " units/s stays in the lane";
+    }
+}
+
 TEST_F(TableScenePhysicsTest, FlippersFollowTheBodyRecipe) {
     for (int i = 1; i <= 5; ++i) {
         const std::string path = "/table/hand" + std::to_string(i) + "Axis/hand" + std::to_string(i);
