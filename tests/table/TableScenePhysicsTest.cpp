@@ -10,6 +10,7 @@
 
 #include "TableScene.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Pausable.h"
@@ -124,6 +125,30 @@ TEST_F(TableScenePhysicsTest, ShotsUpTheShooterLaneComeRoundOntoThePlayfield) {
         }
         EXPECT_LT(smallestX, shooterWallX - BALL_RADIUS)
             << "a shot at " << speed << " units/s stays in the lane";
+    }
+}
+
+TEST_F(TableScenePhysicsTest, RampsCarryShotsFromTheirEntryToTheirExit) {
+    for (int ramp = 1; ramp <= 5; ++ramp) {
+        const std::string path = "/table/ramps/ramp" + std::to_string(ramp);
+        const engine::Transform& entry = table.Find(path + "/entrySensor").GetTransform();
+        const engine::Object& exit = table.Find(path + "/exitSensor");
+        const Vector3 half = exit.RequireComponent<engine::BoxCollider>().size * 0.5f;
+        for (float speed : {13.0f, 16.0f}) {
+            const std::string what = path + " at " + std::to_string(speed);
+            Vector3 start = entry.Position() - entry.Forward() * 0.3f;
+            start.y = floorY + BALL_RADIUS + 0.005f;
+            PlaceBall(start);
+            body->SetVelocity(entry.Forward() * speed);
+            bool crossed = false;
+            for (int i = 0; i < 3 * STEPS_PER_SECOND && !crossed; ++i) {
+                RollFor(1.0f / STEPS_PER_SECOND, what);
+                const Vector3 local = exit.GetTransform().InverseTransformPoint(body->Position());
+                crossed = std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y &&
+                          std::fabs(local.z) <= half.z + BALL_RADIUS;
+            }
+            EXPECT_TRUE(crossed) << what << ": the ball never reached the exit";
+        }
     }
 }
 

@@ -6,6 +6,9 @@ from design import (BALL_RADIUS, CENTRE_X, HALF_LENGTH, HALF_WIDTH, METAL, P, PL
 from scene_model import arc, offset_polyline
 
 WALL_HEIGHT = 0.55
+# The glass over the table and its invisible sides down to the walls keep a flying ball on the table.
+GLASS_HEIGHT = 1.2
+GLASS_THICKNESS = 0.06
 WALL_THICKNESS = 0.12
 GUIDE_HEIGHT = 0.32
 GUIDE_THICKNESS = 0.06
@@ -107,6 +110,19 @@ def build_walls(table, m):
         solid(post, cylinder(0.07, 0.34), m["chrome"], METAL)
 
 
+def build_glass(table):
+    """The cover glass and its sides: colliders only, so they never dim the view."""
+    glass = table.child("glass", P(0.0, GLASS_HEIGHT + GLASS_THICKNESS / 2, 0.0))
+    glass.comp("BoxCollider", size=[2 * HALF_WIDTH + 0.4, GLASS_THICKNESS, 2 * HALF_LENGTH + 0.4], **METAL)
+    side = GLASS_HEIGHT - WALL_HEIGHT + 0.1
+    y = WALL_HEIGHT + side / 2 - 0.05
+    for name, x, z, size in (("glassLeft", -HALF_WIDTH - 0.1, 0.0, [0.08, side, 2 * HALF_LENGTH + 0.4]),
+                             ("glassRight", HALF_WIDTH + 0.1, 0.0, [0.08, side, 2 * HALF_LENGTH + 0.4]),
+                             ("glassTop", 0.0, HALF_LENGTH + 0.1, [2 * HALF_WIDTH + 0.4, side, 0.08]),
+                             ("glassBottom", 0.0, -HALF_LENGTH - 0.1, [2 * HALF_WIDTH + 0.4, side, 0.08])):
+        glass.child(name, [x, y - (GLASS_HEIGHT + GLASS_THICKNESS / 2), z]).comp("BoxCollider", size=size, **METAL)
+
+
 def build_apron(table, m):
     # Raised above the drain trough and not solid: a drained ball rolls underneath.
     apron = table.child("apron", P(CENTRE_X, 0.38, -5.22))
@@ -165,6 +181,7 @@ def build_car(table, m):
 def build_fixed_parts(table, m):
     build_cabinet(table, m)
     build_walls(table, m)
+    build_glass(table)
     build_apron(table, m)
     build_markings(table, m)
     build_backbox(table, m)

@@ -9,7 +9,7 @@ import math
 from design import BALL_RADIUS, METAL, P, PLASTIC, extrusion, outline, sensor, solid, sweep, yaw_z
 
 HALF_FLOOR = 0.2
-SIDE = 0.2
+SIDE = 0.3
 SKIN = 0.03
 PROFILE = [[-HALF_FLOOR - SKIN, SIDE], [-HALF_FLOOR, SIDE], [-HALF_FLOOR, 0.0], [HALF_FLOOR, 0.0],
            [HALF_FLOOR, SIDE], [HALF_FLOOR + SKIN, SIDE], [HALF_FLOOR + SKIN, -SKIN],
@@ -17,15 +17,15 @@ PROFILE = [[-HALF_FLOOR - SKIN, SIDE], [-HALF_FLOOR, SIDE], [-HALF_FLOOR, 0.0], 
 
 # Sensor ids of TableSensor.ID.
 RAMPS = {
-    1: {"path": [(-1.59, 0.0, 0.6), (-1.59, 0.4, 1.4), (-1.85, 0.62, 2.5), (-2.3, 0.72, 2.95),
-                 (-2.52, 0.66, 2.3), (-2.52, 0.55, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
+    1: {"path": [(-1.59, 0.0, 0.6), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
+                 (-2.4, 0.52, 2.95), (-2.55, 0.5, 2.3), (-2.52, 0.48, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
         "entry": 2, "exit": 3, "material": "rampRed"},
     2: {"path": [(0.315, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
                  (1.5, 0.66, 2.2), (1.47, 0.55, 1.0), (1.47, 0.45, -0.5), (1.53, 0.3, -1.9)],
         "entry": 4, "exit": 5, "material": "rampRed", "prow": None},
-    3: {"path": [(-0.62, 0.0, 1.2), (-0.6, 0.4, 1.8), (-0.4, 0.7, 3.3), (-0.1, 0.75, 3.9)],
+    3: {"path": [(-0.62, 0.0, 1.2), (-0.62, 0.1, 1.7), (-0.6, 0.36, 2.2), (-0.45, 0.7, 3.1), (-0.1, 0.75, 3.9)],
         "entry": 6, "exit": 7, "material": "rampYellow", "prow": None},
-    4: {"path": [(-1.1, 0.0, 2.2), (-1.1, 0.4, 2.75), (-1.3, 0.55, 3.5), (-1.4, 0.55, 4.1)],
+    4: {"path": [(-1.1, 0.0, 2.2), (-1.1, 0.12, 2.6), (-1.18, 0.38, 3.0), (-1.32, 0.55, 3.6), (-1.4, 0.55, 4.1)],
         "entry": 8, "exit": 9, "material": "rampYellow"},
     5: {"path": [(2.04, 0.0, -1.5), (2.04, 0.45, -0.7), (2.04, 0.7, 0.6), (2.08, 0.8, 1.6), (2.3, 0.75, 2.3),
                  (2.56, 0.6, 2.55)],
@@ -33,7 +33,7 @@ RAMPS = {
 }
 # Behind the dead end one cap covers the ends of the bases of ramps 3 and 2: balls rolling down slide
 # off its two flanks. The dead end is the gap between those two bases.
-DEAD_END_CAP = [(-0.86, 1.75), (-0.15, 2.6), (0.56, 2.2)]
+DEAD_END_CAP = [(-0.86, 2.15), (-0.2, 2.75), (0.56, 2.2)]
 PARKING_SENSOR = 34
 
 
@@ -151,7 +151,8 @@ def build_ramps(table, m):
                [0.0, heading(path, 0), 0.0])
         n = ramp.get("exitSegment", len(path) - 2)
         xx, xy, xz = along(path, n, 0.55)
-        sensor(node, "exitSensor", P(xx, xy + BALL_RADIUS + 0.02, xz), [0.4, 0.26, 0.1], ramp["exit"],
+        # Tall enough for a ball that hops along the ramp; its bottom stays above a ball on the playfield.
+        sensor(node, "exitSensor", P(xx, xy + 0.3, xz), [0.4, 0.5, 0.1], ramp["exit"],
                [0.0, heading(path, n), 0.0])
     # The wire ramp ends over the shooter lane: the parking spot where the ball waits to drop in.
     px, py, pz = RAMPS[5]["path"][-2]

@@ -134,9 +134,9 @@ def build_sensors(table):
     s = lambda name, x, z, size, sid, y=0.15: sensor(zones, name, P(x, y, z), size, sid)  # noqa: E731
     # Zones stay clear of the moving parts, so the physics never has to test them against each other.
     s("pusherSensor", SHOOTER_X, -0.34, [0.44, 0.3, 7.88], PUSHER)
-    s("extraBall1Sensor", DEAD_END_X, 1.78, [0.3, 0.3, 0.2], EXTRA_BALL_1)
+    s("extraBall1Sensor", DEAD_END_X, 1.98, [0.3, 0.3, 0.2], EXTRA_BALL_1)
     s("holeSensor", -0.265, -5.17, [5.07, 0.4, 0.62], HOLE, 0.2)
-    s("deadEndSensor", DEAD_END_X, 1.45, [0.3, 0.3, 0.5], DEADEND)
+    s("deadEndSensor", DEAD_END_X, 1.55, [0.3, 0.3, 0.6], DEADEND)
     for i, x in enumerate(DRIFT_LANES):
         s("drift%dSensor" % i, x, 4.7, [0.3, 0.3, 0.1], DRIFT_LETTERS_FIRST + i)
     s("driftSensor", -1.0, 4.5, [2.2, 0.3, 1.0], DRIFT)
