@@ -10,8 +10,13 @@
 #include "TableScene.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
+#include "engine/physics/RigidBody.h"
+#include "game/Game.h"
+#include "table/Ball.h"
+#include "table/Bumper.h"
 #include "table/Hand.h"
 #include "table/Mushroom.h"
+#include "table/Pusher.h"
 #include "table/TableHitSwitch.h"
 #include "table/TableSensor.h"
 
@@ -260,6 +265,31 @@ TEST_F(TableSceneLookupTest, ElementCountsAndIdentifiers) {
         EXPECT_GT(hand->force, 0.0f);
     }
     EXPECT_EQ(left, 2) << "the left and upper left flippers";
+}
+
+TEST_F(TableSceneLookupTest, ControllerStartUpWiresItselfAndFreezesTheMovingParts) {
+    table.Scene().Start();
+    ASSERT_NE(Game::instance, nullptr);
+    Game& game = *Game::instance;
+    EXPECT_EQ(&game.GetObject(), &table.Find("/table"));
+    EXPECT_EQ(game.state, Game::STATE_WARM_UP);
+    EXPECT_EQ(game.ball, &table.Find("/table/ball").RequireComponent<Ball>());
+
+    // The ball, the five flippers, the plunger and both kickers registered, and start frozen.
+    const engine::Object& root = table.Find("/table");
+    std::vector<engine::Object*> moving = {&table.Find("/table/ball"),
+                                           &table.Find("/table/pusherAxis/pusher")};
+    for (Hand* hand : root.GetComponentsInChildren<Hand>()) {
+        moving.push_back(&hand->GetObject());
+    }
+    for (Bumper* kicker : root.GetComponentsInChildren<Bumper>()) {
+        moving.push_back(&kicker->GetObject());
+    }
+    EXPECT_EQ(game.pausables.size(), moving.size());
+    EXPECT_TRUE(game.paused);
+    for (engine::Object* part : moving) {
+        EXPECT_TRUE(part->RequireComponent<engine::RigidBody>().IsKinematic()) << part->Path();
+    }
 }
 
 }  // namespace
