@@ -72,7 +72,9 @@ void ReadMaterialSection(Scene&, const nlohmann::json& value, const std::string&
         throw SceneError(file, "", "materials",
                          file + ": \"materials\": expected an object of named materials");
     }
-    for (const auto& [name, description] : value.items()) {
+    for (const auto& item : value.items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& description = item.value();
         auto fail = [&file, &name](const std::string& what) -> void {
             throw SceneError(file, "", "materials", file + ": \"materials\": \"" + name + "\": " + what);
         };
