@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/table.json, the table scene, from the layout modules beside this file.
 
-Usage: python3 tools/table/make_table.py [output]   (default: assets/scenes/table.json of the repo)
+Usage: python3 tools/table/make_table.py [scene [assets]]   (default: the repository's assets/)
 The output depends only on these sources and assets/audio/manifest.json, so it is reproducible."""
 
 import json
@@ -160,14 +160,14 @@ def write_gauge_groups(assets):
 
 
 def main():
-    """Writes the scene (to the path given, or the repository's) and the gauges' group files beside
-    the repository's assets."""
+    """Writes the scene (to the path given, or the repository's) and the gauges' group files (under
+    the assets folder given second, or the repository's when no path is given)."""
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "assets", "scenes", "table.json")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
         f.write(build().dumps())
-    if len(sys.argv) <= 1:
-        write_gauge_groups(os.path.join(REPO, "assets"))
+    if len(sys.argv) != 2:
+        write_gauge_groups(sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "assets"))
 
 
 if __name__ == "__main__":
