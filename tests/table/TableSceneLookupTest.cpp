@@ -240,6 +240,9 @@ TEST_F(TableSceneLookupTest, ElementCountsAndIdentifiers) {
     const engine::Object& root = table.Find("/table");
     EXPECT_EQ(root.GetComponentsInChildren<Hand>().size(), 5u);
     EXPECT_EQ(root.GetComponentsInChildren<Mushroom>().size(), 13u);
+    EXPECT_EQ(root.GetComponentsInChildren<Bumper>().size(), 2u);
+    EXPECT_EQ(root.GetComponentsInChildren<Pusher>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Ball>().size(), 1u);
 
     std::multiset<int> sensors;
     for (const TableSensor* sensor : root.GetComponentsInChildren<TableSensor>()) {

@@ -178,6 +178,16 @@ def build_car(table, m):
         visual(wheel.child("rim", [0.0, 0.0, 0.0]), cylinder(0.1, 0.13), m["chrome"])
 
 
+def build_start_lights(table, m):
+    """A starting-grid light tree beside the top of the shooter lane (for the look only)."""
+    tree = table.child("startLights", P(HALF_WIDTH + 0.2, 0.0, 3.2))
+    visual(tree.child("post", [0.0, 0.45, 0.0]), cylinder(0.04, 0.9), m["chrome"])
+    visual(tree.child("housing", [0.0, 1.0, 0.0]), box([0.16, 0.5, 0.12]), m["rubberBlack"])
+    for i, name in enumerate(("lampRed", "lampYellow", "lampGreen")):
+        lens = tree.child("lens%d" % i, [0.0, 1.16 - 0.15 * i, -0.065], [90.0, 0.0, 0.0])
+        visual(lens, cylinder(0.05, 0.01), m[name])
+
+
 def build_fixed_parts(table, m):
     build_cabinet(table, m)
     build_walls(table, m)
@@ -186,6 +196,7 @@ def build_fixed_parts(table, m):
     build_markings(table, m)
     build_backbox(table, m)
     build_car(table, m)
+    build_start_lights(table, m)
 
 
 BALL_START = (SHOOTER_X, BALL_RADIUS, -4.24)

@@ -6,7 +6,7 @@ above the height a ball on the playfield reaches, so only a ball on the ramp cro
 
 import math
 
-from design import BALL_RADIUS, METAL, P, PLASTIC, extrusion, outline, sensor, solid, sweep, yaw_z
+from design import BALL_RADIUS, METAL, P, PLASTIC, extrusion, outline, sensor, solid, sweep, visual, yaw_z
 
 HALF_FLOOR = 0.2
 SIDE = 0.3
@@ -154,6 +154,12 @@ def build_ramps(table, m):
         # Tall enough for a ball that hops along the ramp; its bottom stays above a ball on the playfield.
         sensor(node, "exitSensor", P(xx, xy + 0.3, xz), [0.4, 0.5, 0.1], ramp["exit"],
                [0.0, heading(path, n), 0.0])
+    # Chrome wire rails along the top of the wire ramp's sides (for the look only).
+    path = RAMPS[5]["path"]
+    for name, side in (("wireRailL", -1.0), ("wireRailR", 1.0)):
+        rail = [[side * (HALF_FLOOR + SKIN), SIDE + 0.03], [side * (HALF_FLOOR + SKIN) + 0.025, SIDE + 0.055],
+                [side * (HALF_FLOOR + SKIN), SIDE + 0.08], [side * (HALF_FLOOR + SKIN) - 0.025, SIDE + 0.055]]
+        visual(ramps.find("ramp5").child(name), sweep(rail, [P(x, y, z) for x, y, z in path]), m["chrome"])
     # The wire ramp ends over the shooter lane: the parking spot where the ball waits to drop in.
     px, py, pz = RAMPS[5]["path"][-2]
     sensor(ramps.find("ramp5"), "parkingSensor", P(px, py + BALL_RADIUS + 0.05, pz), [0.45, 0.3, 0.45],
