@@ -7,7 +7,7 @@ layout module writes design coordinates through P() and the heading helpers."""
 
 import math
 
-from scene_model import Node, counter_clockwise, heading_x, heading_z
+from scene_model import counter_clockwise, heading_x, heading_z
 
 MIRROR_X = False
 SX = -1.0 if MIRROR_X else 1.0
@@ -173,5 +173,3 @@ def texts(node):
 def empty(parent, name, position=(0.0, 0.0, 0.0), rotation=(0.0, 0.0, 0.0)):
     return parent.child(name, position, rotation)
 
-
-__all__ = ["Node"]

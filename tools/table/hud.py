@@ -54,13 +54,12 @@ def widget(parent, name, position, size, kind, material, **fields):
     return node
 
 
-def text_panel(parent, name, position, size, kind, material, m):
+def text_panel(parent, name, position, size, kind, material):
     """A panel that paints text with its own off-screen camera: children "camera" and "text"."""
     node = widget(parent, name, position, size, kind, material)
     cam = node.child("camera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
     cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, enabled=False, cullingLayers=[LAYER_HUD])
     node.child("text", [0.0, 0.0, 0.0], layer=LAYER_HUD)
-    _ = m
     return node
 
 
@@ -92,8 +91,8 @@ def build_hud(m, clips):
     for name, bid in BACK_BUTTONS.items():
         widget(back, name, [0.0, 0.0, 0.0], [0.3, 0.3, 0.02], "BackButton", m["hudButton"], id=bid,
                pressOnFocusLost=(name == "backButtonPauseGame"))
-    text_panel(hud, "bigTextBox", [0.0, 0.0, HUD_DEPTH], [2.6, 2.2, 0.02], "TextBox", m["hudPanel"], m)
-    text_panel(hud, "smallTextBox", [0.0, -1.1, HUD_DEPTH], [2.6, 0.6, 0.02], "TextBox", m["hudPanel"], m)
+    text_panel(hud, "bigTextBox", [0.0, 0.0, HUD_DEPTH], [2.6, 2.2, 0.02], "TextBox", m["hudPanel"])
+    text_panel(hud, "smallTextBox", [0.0, -1.1, HUD_DEPTH], [2.6, 0.6, 0.02], "TextBox", m["hudPanel"])
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     for i in range(4):
         a = icons.child("ballIcon%dAnchor" % i, [0.25 * i, 0.0, 0.0], layer=LAYER_HUD)

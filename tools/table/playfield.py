@@ -1,8 +1,8 @@
 """The table's fixed parts: playfield, cabinet, outer walls, shooter lane, lane guides, slingshot
 bodies, drain trough and apron, backbox with its car, and the painted road markings."""
 
-from design import (BALL_RADIUS, CENTRE_X, HALF_LENGTH, HALF_WIDTH, METAL, P, PLASTIC, RUBBER, SURFACE,
-                    WOOD, box, cylinder, extrusion, outline, solid, visual, yaw_x)
+from design import (BALL_RADIUS, CENTRE_X, HALF_LENGTH, HALF_WIDTH, METAL, P, PLASTIC, RUBBER, WOOD, box,
+                    cylinder, extrusion, outline, solid, visual)
 from scene_model import arc, offset_polyline
 
 WALL_HEIGHT = 0.55
@@ -200,4 +200,3 @@ def build_fixed_parts(table, m):
 
 
 BALL_START = (SHOOTER_X, BALL_RADIUS, -4.24)
-_ = (SURFACE, yaw_x)

@@ -1,7 +1,7 @@
 """Cameras, camera anchors, the table's sound sources and the lights."""
 
 from design import CENTRE_X, LAYER_FIXED, LAYER_TABLE, P, look_rotation, point_light, speaker
-from playfield import DEAD_END_X, DRIFT_LANES, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
+from playfield import DEAD_END_X, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 
 # Anchor name -> (camera position, point looked at), design coordinates (x, height, z).
@@ -44,7 +44,6 @@ TABLE_SOUNDS = ["gameMusicSpeaker", "garageMusicSpeaker", "extraModeMusicSpeaker
                 "getReadySpeaker", "goSpeaker", "ignitionSpeaker", "noBonusSpeaker", "phewSpeaker",
                 "skidSpeaker", "gameOverSpeaker"]
 
-_ = DRIFT_LANES
 
 
 def build_anchors(table):
