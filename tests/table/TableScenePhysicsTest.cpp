@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SensorLog.h"
 #include "TableScene.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,6 +19,7 @@
 #include "table/Bumper.h"
 #include "table/Hand.h"
 #include "table/Pusher.h"
+#include "table/TableSensor.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ class TableScenePhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.Awake();
+        sensors.Attach(table.Find("/table"));
         ballObject = &table.Find("/table/ball");
         ball = &ballObject->RequireComponent<Ball>();
         body = &ballObject->RequireComponent<engine::RigidBody>();
@@ -79,6 +82,7 @@ protected:
     }
 
     TableScene table;
+    SensorLog sensors;
     engine::Object* ballObject = nullptr;
     Ball* ball = nullptr;
     engine::RigidBody* body = nullptr;
@@ -139,6 +143,8 @@ TEST_F(TableScenePhysicsTest, RampsCarryShotsFromTheirEntryToTheirExit) {
             Vector3 start = entry.Position() - entry.Forward() * 0.3f;
             start.y = floorY + BALL_RADIUS + 0.005f;
             PlaceBall(start);
+            World().Step();  // the placement itself may cross zones: count from the shot on
+            sensors.Clear();
             body->SetVelocity(entry.Forward() * speed);
             bool crossed = false;
             for (int i = 0; i < 3 * STEPS_PER_SECOND && !crossed; ++i) {
@@ -148,8 +154,43 @@ TEST_F(TableScenePhysicsTest, RampsCarryShotsFromTheirEntryToTheirExit) {
                           std::fabs(local.z) <= half.z + BALL_RADIUS;
             }
             EXPECT_TRUE(crossed) << what << ": the ball never reached the exit";
+            const std::int32_t entryId = table.Find(path + "/entrySensor").RequireComponent<TableSensor>().id;
+            const std::int32_t exitId = exit.RequireComponent<TableSensor>().id;
+            World().Step();
+            const int entered = sensors.Find(entryId, true), exited = sensors.Find(exitId, true);
+            EXPECT_GE(entered, 0) << what << ": entry sensor " << entryId << " not crossed";
+            EXPECT_GT(exited, entered)
+                << what << ": exit sensor " << exitId << " not crossed after the entry";
         }
     }
+}
+
+TEST_F(TableScenePhysicsTest, BallsThatGetPastTheFlippersEndInTheDrain) {
+    // Between the flippers, and down both outlanes.
+    const Vector3 hand1 = table.Find("/table/hand1Axis").GetTransform().Position();
+    const Vector3 hand2 = table.Find("/table/hand2Axis").GetTransform().Position();
+    const Vector3 spots[] = {
+        Vector3((hand1.x + hand2.x) / 2, 0.0f, -4.3f),
+        Vector3(-HALF_WIDTH + 0.25f, 0.0f, -3.0f),
+        Vector3(ball->startPosition.x - 0.53f, 0.0f, -3.0f),
+    };
+    for (const Vector3& spot : spots) {
+        PlaceBall(Vector3(spot.x, floorY + BALL_RADIUS + 0.005f, spot.z));
+        sensors.Clear();
+        RollFor(4.0f, "drain");
+        EXPECT_GE(sensors.Find(TableSensor::HOLE, true), 0)
+            << "a ball from (" << spot.x << ", " << spot.z << ") never reached the drain";
+    }
+}
+
+TEST_F(TableScenePhysicsTest, ShotsLeaveTheShooterLaneZone) {
+    PlaceBall(ball->startPosition);
+    World().Step();
+    EXPECT_GE(sensors.Find(TableSensor::PUSHER, true), 0) << "the ball starts in the shooter lane zone";
+    sensors.Clear();
+    body->SetVelocity(Vector3(0.0f, 0.0f, 15.0f));
+    RollFor(2.0f, "shot");
+    EXPECT_GE(sensors.Find(TableSensor::PUSHER, false), 0) << "a shot leaves the shooter lane zone";
 }
 
 TEST_F(TableScenePhysicsTest, FlippersFollowTheBodyRecipe) {
