@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataDirectory.h"
@@ -23,6 +26,16 @@ const engine::ComponentRegistry& TableScene::Registry() {
         return r;
     }();
     return registry;
+}
+
+std::set<std::string> TableScene::LeftOut() {
+    std::ifstream in(engine::SceneLoader::AssetPath("scenes/table.json"));
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::set<std::string> names;
+    for (const auto& entry : scene.value("_notRegisteredYet", nlohmann::json::array())) {
+        names.insert(entry.get<std::string>());
+    }
+    return names;
 }
 
 TableScene::TableScene() {

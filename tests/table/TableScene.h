@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -21,6 +22,9 @@ public:
     engine::Object& Find(const std::string& path) { return scene->FindRequired(path); }
     /// The registry the scene was built with (component types known to scene files).
     static const engine::ComponentRegistry& Registry();
+    /// Component types and "Type.field"s the generator left out of the scene file (not registered when
+    /// it was written).
+    static std::set<std::string> LeftOut();
 
 private:
     std::filesystem::path dataDirectory;

@@ -216,12 +216,14 @@ class TableSceneLookupTest : public ::testing::Test {
 protected:
     TableScene table;
 
-    // A kind that no module registers yet cannot be in the scene file; its object must still be there.
+    // A kind the generator left out (no module registered it when the scene was written) is not in the
+    // scene file yet; its object must still be there.
     void Check(const std::vector<Lookup>& lookups) {
+        const std::set<std::string> leftOut = TableScene::LeftOut();
         for (const Lookup& lookup : lookups) {
             engine::Object* object = table.Scene().Find(lookup.path);
             ASSERT_NE(object, nullptr) << lookup.path;
-            if (!lookup.kind.empty() && TableScene::Registry().Find(lookup.kind) != nullptr) {
+            if (!lookup.kind.empty() && leftOut.count(lookup.kind) == 0) {
                 EXPECT_TRUE(HasKind(*object, lookup.kind)) << lookup.path << " has no " << lookup.kind;
             }
         }

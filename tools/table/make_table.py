@@ -147,7 +147,8 @@ def build():
     scene.add(hud.build_hud(m, clips))
     scene.add(hud.build_display(m))
     scene.add(hud.build_text_renderer())
-    registered.prune(scene)
+    # Kept in the file (keys beginning with _ are not read) so a test notices when one gets registered.
+    scene.settings["_notRegisteredYet"] = sorted(registered.prune(scene))
     return scene
 
 

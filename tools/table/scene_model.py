@@ -108,6 +108,9 @@ class Scene:
         out = {"_comment": "The %s scene, written by tools/table/make_table.py: change the generator, not this file."
                            % self.name}
         out.update(rounded(self.settings))
+        out.pop("_notRegisteredYet", None)
+        if "_notRegisteredYet" in self.settings:
+            out["_notRegisteredYet"] = self.settings["_notRegisteredYet"]
         if "materials" in self.settings:
             out["materials"] = rounded(self.materials)
         out["objects"] = [n.to_json() for n in self.roots]
