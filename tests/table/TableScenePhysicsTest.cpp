@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -214,6 +215,25 @@ TEST_F(TableScenePhysicsTest, FlippersFollowTheBodyRecipe) {
         EXPECT_LT(glm::length(flipperBody.Position() - position), 1e-4f) << path;
         EXPECT_GT(std::fabs(glm::dot(flipperBody.Rotation(), rotation)), 0.999999f) << path;
         EXPECT_FALSE(flipperBody.IsSleeping()) << path;
+    }
+}
+
+TEST_F(TableScenePhysicsTest, FlippersSwingUpTheTableWhenHeld) {
+    for (Hand* hand : table.Find("/table").GetComponentsInChildren<Hand>()) {
+        const std::string path = hand->GetObject().Path();
+        const engine::Quaternion rest = hand->side == Hand::LEFT ? hand->maxRotation : hand->minRotation;
+        const engine::Quaternion up = hand->side == Hand::LEFT ? hand->minRotation : hand->maxRotation;
+        // The flipper reaches along its local +x; at set-up it stands at rest.
+        const Vector3 restTip = rest * Vector3(1.0f, 0.0f, 0.0f);
+        const Vector3 upTip = up * Vector3(1.0f, 0.0f, 0.0f);
+        EXPECT_GT(std::fabs(glm::dot(hand->GetTransform().Rotation(), rest)), 0.9999f) << path;
+        EXPECT_LT(restTip.z, 0.0f) << path << " rests pointing down the table";
+        EXPECT_GT(upTip.z, restTip.z + 0.5f) << path << " swings its tip up the table";
+        EXPECT_NEAR(glm::degrees(std::acos(std::clamp(glm::dot(restTip, upTip), -1.0f, 1.0f))), hand->tilt,
+                    0.01f)
+            << path;
+        EXPECT_LT(std::fabs(restTip.y) + std::fabs(upTip.y), 1e-4f)
+            << path << " swings in the playfield's plane";
     }
 }
 
