@@ -36,7 +36,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 bool IsValueFlag(const std::string& flag) {
     for (const char* known : {"--data-dir", "--frames", "--sim-seconds", "--fixed-dt", "--seed", "--window",
-                              "--screenshot", "--report"}) {
+                              "--screenshot", "--report", "--server-host"}) {
         if (flag == known) {
             return true;
         }
@@ -77,6 +77,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             (flag == "--data-dir"     ? options.dataDirectory
              : flag == "--screenshot" ? options.screenshotPath
                                       : options.reportPath) = text;
+        } else if (flag == "--server-host") {
+            if (text.empty()) {
+                error = "--server-host needs a host name";
+                return std::nullopt;
+            }
+            options.serverHost = text;
         } else if (flag == "--frames") {
             std::int64_t n = 0;
             if (!ParseInt(text, n) || n < 1) {

@@ -16,6 +16,7 @@ struct Options {
     int windowWidth = 720, windowHeight = 1280;  ///< pixels; a phone held upright
     std::string screenshotPath;                  ///< PNG of the last frame
     std::string reportPath;                      ///< JSON summary written at exit
+    std::string serverHost;                      ///< highscore server host; empty: the setting's default
 
     /// Frame time of a headless run without --fixed-dt, s.
     static constexpr double HEADLESS_DELTA_TIME = 1.0 / 60.0;

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "net/ServerAddress.h"
 
 namespace {
 constexpr int EXIT_BAD_FLAGS = 2;
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
     const Options& options = *parsed;
     if (!options.dataDirectory.empty()) {
         engine::DataDirectory::Set(options.dataDirectory);
+    }
+    if (!options.serverHost.empty()) {
+        ServerAddress::SetHost(options.serverHost);
     }
     if (options.seed) {
         Game::randomSeed = *options.seed;

@@ -9,9 +9,8 @@
 #include "hud/Hud.h"
 
 namespace {
-constexpr float WARM_UP_MUSIC_DELAY = 0.5f;  // s from start-up to the menu music
-constexpr float WARM_UP_MENU_DELAY = 1.5f;   // s from the menu music to the main menu
-constexpr float COUNTDOWN_STEP = 2.0f;       // s between countdown calls
+constexpr float WARM_UP_MENU_DELAY = 1.5f;  // s from the menu music to the main menu
+constexpr float COUNTDOWN_STEP = 2.0f;      // s between countdown calls
 }  // namespace
 
 void Game::WarmUpFrame() {

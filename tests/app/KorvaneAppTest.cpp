@@ -66,6 +66,7 @@ TEST_F(KorvaneApp, RejectsABadFlagWithOneLineAndExitCode2) {
         "--window 0x480",
         "--frames 5 --sim-seconds 1",
         "--headless --screenshot shot.png",
+        "--server-host",
     };
     for (const char* arguments : badArguments) {
         const RunResult run = Korvane(arguments);
@@ -94,8 +95,9 @@ TEST_F(KorvaneApp, HeadlessRunReachesTheMainMenuAndReportsIt) {
 }
 
 TEST_F(KorvaneApp, FixedFrameTimeAndFrameCountSetTheRunsLength) {
-    const RunResult run = Korvane("--headless --frames 12 --fixed-dt 0.05 --report '" +
-                                  (directory / "report.json").string() + "'");
+    const RunResult run =
+        Korvane("--headless --frames 12 --fixed-dt 0.05 --server-host 127.0.0.1 --report '" +
+                (directory / "report.json").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     const nlohmann::json report = ReadReport();
     EXPECT_EQ(report.at("frames"), 12);
@@ -105,8 +107,8 @@ TEST_F(KorvaneApp, FixedFrameTimeAndFrameCountSetTheRunsLength) {
 
 TEST_F(KorvaneApp, WindowedRunSavesAPictureOfTheLitTable) {
     const fs::path shot = directory / "shot.png";
-    const RunResult run = Korvane("--frames 30 --fixed-dt 0.0166667 --window 360x640 --screenshot '" +
-                                  shot.string() + "'");
+    const RunResult run =
+        Korvane("--frames 30 --fixed-dt 0.0166667 --window 360x640 --screenshot '" + shot.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
