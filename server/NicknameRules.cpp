@@ -54,29 +54,13 @@ bool Control(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
-// The code points of well-formed UTF-8.
-std::vector<char32_t> Decode(std::string_view utf8) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto lead = static_cast<std::uint8_t>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) {
-            cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 int NicknameRules::CountCharacters(std::string_view utf8) {
     int count = 0;
     char32_t previous = 0;
     bool openFlag = false;
-    for (char32_t cp : Decode(utf8)) {
+    for (char32_t cp : engine::Utf16::CodePoints(utf8)) {
         bool joins = count > 0 &&
                      (Attaches(cp) || previous == ZERO_WIDTH_JOINER || (RegionalIndicator(cp) && openFlag));
         if (!joins) {
@@ -98,7 +82,7 @@ std::string NicknameRules::Check(std::string_view nick) {
     if (!engine::Utf16::IsValidUtf8(nick)) {
         return "nickname not valid UTF-8";
     }
-    std::vector<char32_t> codePoints = Decode(nick);
+    std::vector<char32_t> codePoints = engine::Utf16::CodePoints(nick);
     if (std::any_of(codePoints.begin(), codePoints.end(), Control)) {
         return "control character in nickname";
     }

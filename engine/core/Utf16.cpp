@@ -105,6 +105,16 @@ std::string Utf16::ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+std::vector<char32_t> Utf16::CodePoints(std::string_view utf8) {
+    std::vector<char32_t> out;
+    out.reserve(utf8.size());
+    bool valid = true;
+    for (std::size_t i = 0; i < utf8.size();) {
+        out.push_back(DecodeUtf8(utf8, i, valid));
+    }
+    return out;
+}
+
 bool Utf16::IsValidUtf8(std::string_view utf8) {
     bool valid = true;
     for (std::size_t i = 0; i < utf8.size() && valid;) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +12,8 @@ class Utf16 {
 public:
     static std::u16string FromUtf8(std::string_view utf8);
     static std::string ToUtf8(std::u16string_view utf16);
+    /// The code points of utf8; each malformed byte becomes U+FFFD.
+    static std::vector<char32_t> CodePoints(std::string_view utf8);
     /// True when utf8 is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
     static bool IsValidUtf8(std::string_view utf8);
 };
