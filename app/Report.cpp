@@ -13,6 +13,13 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"physics_steps", physicsSteps},
         {"frame_cpu_mean_ms", frameCpuMeanMs},
         {"frame_cpu_p99_ms", frameCpuP99Ms},
+        {"games_started", gamesStarted},
+        {"games_over", gamesOver},
+        {"balls_drained", ballsDrained},
+        {"hits", hits},
+        {"max_ball_speed", maxBallSpeed},
+        {"ball_escapes", ballEscapes},
+        {"longest_still_s", longestStillSeconds},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

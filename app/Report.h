@@ -2,6 +2,7 @@
 // The JSON summary korvane writes at exit (--report): where the game ended and what the run cost.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct Report {
@@ -13,6 +14,13 @@ struct Report {
     std::int64_t physicsSteps = 0;
     double frameCpuMeanMs = 0.0;  ///< mean CPU time of a frame, ms
     double frameCpuP99Ms = 0.0;   ///< 99th percentile CPU time of a frame, ms
+    int gamesStarted = 0;
+    int gamesOver = 0;
+    int ballsDrained = 0;
+    std::map<std::string, std::int64_t> hits;  ///< "sensor:HOLE", "bumper:3", "flipper:left" ...
+    double maxBallSpeed = 0.0;                 ///< units/s
+    int ballEscapes = 0;                       ///< balls found outside the table and served again
+    double longestStillSeconds = 0.0;          ///< away from the plunger, cradles and parking
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -1,5 +1,6 @@
 // korvane: the table scene in a window, or headless on a fixed frame time for tests and benchmarks.
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +17,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "game/PlayDriver.h"
+#include "game/PlayStats.h"
 #include "net/ServerAddress.h"
 
 namespace {
@@ -47,6 +50,14 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    const PlayStats& play = PlayStats::Get();
+    report.gamesStarted = play.gamesStarted;
+    report.gamesOver = play.gamesOver;
+    report.ballsDrained = play.ballsDrained;
+    report.hits = play.hits;
+    report.maxBallSpeed = play.maxBallSpeed;
+    report.ballEscapes = play.ballEscapes;
+    report.longestStillSeconds = play.longestStillSeconds;
     return report;
 }
 }  // namespace
@@ -69,12 +80,23 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Game::randomSeed = *options.seed;
     }
+    PlayDriver driver;
+    if (!driver.Open({options.play, options.autoplay, options.recordPath, options.replayPath}, error)) {
+        std::cerr << "korvane: " << error << '\n';
+        return 1;
+    }
+    engine::ApplicationOptions runnerOptions = RunnerOptions(options);
+    if (!options.replayPath.empty() && runnerOptions.maxFrames == 0 && runnerOptions.maxSeconds <= 0.0) {
+        runnerOptions.maxFrames =
+            std::max<std::int64_t>(1, driver.ReplayFrames());  // a replay ends with its recording
+    }
     try {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), RunnerOptions(options));
+        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), runnerOptions);
         if (!loop.Start()) {
             std::cerr << "korvane: cannot open a window\n";
             return 1;
         }
+        driver.Attach(loop);
         if (!options.screenshotPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(options.screenshotPath,
@@ -89,6 +111,10 @@ int main(int argc, char** argv) {
         }
         if (!options.screenshotPath.empty() && !std::filesystem::exists(options.screenshotPath)) {
             std::cerr << "korvane: cannot write " << options.screenshotPath << '\n';
+            return 1;
+        }
+        if (!driver.Finish(error)) {
+            std::cerr << "korvane: " << error << '\n';
             return 1;
         }
         if (!options.reportPath.empty() && !MakeReport(loop).Write(options.reportPath, error)) {

@@ -212,8 +212,9 @@ public:
     int shakes = 0;        ///< nudges in the current run
     CountDownTimer shakeTimer;
     bool touchLeft = false, touchRight = false, indicatorsFlipped = false;
-    std::array<std::array<int, 8>, 6> speedMap{};  ///< km/h by gear (0-5) then rpm (0-7)
-    std::mt19937 random;                           ///< the game's one random generator
+    bool rpmSensorCollision = false, driftSensorCollision = false;  ///< the ball is in an RPM / DRIFT lane
+    std::array<std::array<int, 8>, 6> speedMap{};                   ///< km/h by gear (0-5) then rpm (0-7)
+    std::mt19937 random;                                            ///< the game's one random generator
 
     // Settings.
     int musicVolume = 85;  ///< percent

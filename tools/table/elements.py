@@ -123,7 +123,7 @@ def build_mushrooms(table, m, clips):
         body = lathe([[0.0, 0.0], [MUSHROOM_RADIUS + 0.03, 0.0], [MUSHROOM_RADIUS + 0.03, 0.05],
                       [MUSHROOM_RADIUS, 0.06], [MUSHROOM_RADIUS, 0.3], [0.0, 0.3]])
         solid(node, body, m["mushroomBody"], PLASTIC, cylinder(MUSHROOM_RADIUS, 0.3, position=[0.0, 0.15, 0.0]))
-        node.comp("Mushroom", bounceForce=9.0)
+        node.comp("Mushroom", bounceForce=5.0)
         hat = node.child("mushroomHat", [0.0, 0.3, 0.0])
         visual(hat, lathe([[0.0, 0.0], [HAT_RADIUS, 0.0], [HAT_RADIUS, 0.04], [HAT_RADIUS - 0.04, 0.07],
                            [0.0, 0.08]]), m["mushroomHat"])

@@ -31,9 +31,11 @@ RAMPS = {
                  (2.56, 0.6, 2.55)],
         "entry": 10, "exit": 11, "material": "chrome", "exitSegment": 2, "prow": "right"},
 }
-# Behind the dead end one cap covers the ends of the bases of ramps 3 and 2: balls rolling down slide
-# off its two flanks. The dead end is the gap between those two bases.
-DEAD_END_CAP = [(-0.86, 2.15), (-0.2, 2.75), (0.56, 2.2)]
+# Behind the dead end one cap covers the ends of the bases of ramps 3 and 2. Its top falls from the
+# side of ramp 4's base to its right end, so a ball rolling down between ramp 4's base and the cap
+# slides off to the right instead of resting in a pocket there. The dead end is the gap between the
+# bases of ramps 3 and 2.
+DEAD_END_CAP = [(-0.86, 2.15), (-0.86, 2.95), (0.56, 2.2)]
 PARKING_SENSOR = 34
 
 
