@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "net/NicknameRules.h"
 #include "server/ScoreStore.h"
 #include "server/Session.h"
 
@@ -158,7 +159,8 @@ void HighscoreServer::StorePending() {
     for (const PendingPut& put : batch) {
         table.Insert(put.scores);
         Log(put.session->Peer(), "PUT " + std::to_string(put.scores.size()) + " scores stored, top score " +
-                                     std::to_string(put.scores.front().score));
+                                     std::to_string(put.scores.front().score) + " by \"" +
+                                     NicknameRules::Escape(put.scores.front().nick) + "\"");
         put.session->Answer(table.Reply());
     }
 }
