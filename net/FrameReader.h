@@ -19,7 +19,7 @@ public:
     };
 
     /// maxLength: the longest payload (bytes) accepted.
-    explicit FrameReader(std::uint32_t maxLength) : maxLength(maxLength) {}
+    explicit FrameReader(std::uint32_t maxLengthIn) : maxLength(maxLengthIn) {}
 
     void SetMaxLength(std::uint32_t bytes) { maxLength = bytes; }
     /// Takes bytes from the front of data, at most up to the end of the current frame; taken says

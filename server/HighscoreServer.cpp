@@ -17,21 +17,21 @@ std::vector<std::uint8_t> Code(std::int16_t code) {
 
 }  // namespace
 
-HighscoreServer::HighscoreServer(asio::io_context& io, ServerSettings settings, ScoreStore& store)
-    : io(io),
-      acceptor(io),
-      acceptRetry(io),
-      refusalTimer(io),
-      settings(std::move(settings)),
-      store(store),
-      table(static_cast<std::size_t>(this->settings.tableSize)),
-      limiter(this->settings.rateLimit, this->settings.rateBurst),
-      writer(store, this->settings.tableSize, std::chrono::milliseconds(this->settings.refreshMillis),
+HighscoreServer::HighscoreServer(asio::io_context& ioIn, ServerSettings settingsIn, ScoreStore& storeIn)
+    : io(ioIn),
+      acceptor(ioIn),
+      acceptRetry(ioIn),
+      refusalTimer(ioIn),
+      settings(std::move(settingsIn)),
+      store(storeIn),
+      table(static_cast<std::size_t>(settings.tableSize)),
+      limiter(settings.rateLimit, settings.rateBurst),
+      writer(storeIn, settings.tableSize, std::chrono::milliseconds(settings.refreshMillis),
              [this](const std::vector<ScoreEntry>& fresh) {
                  // Scores other processes took: the loop alone touches the table.
-                 asio::post(this->io, [this, fresh] { table.Reset(fresh); });
+                 asio::post(io, [this, fresh] { table.Reset(fresh); });
              }),
-      maxFrameLength(RequestParser::MaxPayload(this->settings.maxPairs)) {}
+      maxFrameLength(RequestParser::MaxPayload(settings.maxPairs)) {}
 
 HighscoreServer::~HighscoreServer() {
     writer.Stop();

@@ -3,16 +3,16 @@
 #include "server/HighscoreServer.h"
 #include "server/RequestParser.h"
 
-Session::Session(asio::ip::tcp::socket socket, HighscoreServer& server, std::string peer, std::string address,
-                 std::uint64_t serial)
-    : socket(std::move(socket)),
-      idleTimer(this->socket.get_executor()),
-      firstRequestTimer(this->socket.get_executor()),
-      lifetimeTimer(this->socket.get_executor()),
-      server(server),
-      peer(std::move(peer)),
-      address(std::move(address)),
-      serial(serial),
+Session::Session(asio::ip::tcp::socket socketIn, HighscoreServer& serverIn, std::string peerIn,
+                 std::string addressIn, std::uint64_t serialIn)
+    : socket(std::move(socketIn)),
+      idleTimer(socket.get_executor()),
+      firstRequestTimer(socket.get_executor()),
+      lifetimeTimer(socket.get_executor()),
+      server(serverIn),
+      peer(std::move(peerIn)),
+      address(std::move(addressIn)),
+      serial(serialIn),
       // The first frame must be the 2-byte service id: nothing longer is buffered before it.
       reader(2) {}
 
