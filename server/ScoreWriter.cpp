@@ -1,8 +1,8 @@
 #include "server/ScoreWriter.h"
 
-ScoreWriter::ScoreWriter(ScoreStore& store, int tableSize, std::chrono::milliseconds refresh,
-                         Refreshed refreshed)
-    : store(store), tableSize(tableSize), refresh(refresh), refreshed(std::move(refreshed)) {}
+ScoreWriter::ScoreWriter(ScoreStore& storeIn, int tableSizeIn, std::chrono::milliseconds refreshIn,
+                         Refreshed refreshedIn)
+    : store(storeIn), tableSize(tableSizeIn), refresh(refreshIn), refreshed(std::move(refreshedIn)) {}
 
 ScoreWriter::~ScoreWriter() {
     Stop();
