@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Report {
     std::string state;  ///< name of the controller's state constant, e.g. "STATE_MAIN_MENU"
@@ -13,6 +14,12 @@ struct Report {
     std::int64_t physicsSteps = 0;
     double frameCpuMeanMs = 0.0;  ///< mean CPU time of a frame, ms
     double frameCpuP99Ms = 0.0;   ///< 99th percentile CPU time of a frame, ms
+    /// A HUD widget shown in the last frame: its scene path and its text as shown (markup removed).
+    struct HudWidget {
+        std::string object;
+        std::string text;
+    };
+    std::vector<HudWidget> hud;  ///< from the top of the screen down
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "hud/Hud.h"
 #include "net/ServerAddress.h"
 
 namespace {
@@ -47,6 +48,11 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    if (Hud::instance != nullptr) {
+        for (const Hud::ShownWidget& widget : Hud::instance->ShownWidgets()) {
+            report.hud.push_back({widget.object, widget.text});
+        }
+    }
     return report;
 }
 }  // namespace
