@@ -143,7 +143,10 @@ void Display::ManagedUpdate() {
 std::string Display::ShownText() const {
     std::string shown = scoreCounter != nullptr ? scoreCounter->ShownText() : std::string();
     if (lastText != nullptr && lastText->IsPlaying()) {
-        shown += (shown.empty() ? "" : "\n") + engine::RichText::Strip(lastText->text);
+        if (!shown.empty()) {
+            shown.push_back('\n');
+        }
+        shown.append(engine::RichText::Strip(lastText->text));
     }
     return shown;
 }

@@ -43,7 +43,7 @@ public:
     static constexpr std::uint8_t TEXT_PRIVACY_POLICY = 143;
 
     /// The panel's text service (the LocalizedText on its own object); may be set later.
-    explicit TextBox(LocalizedText* localizedText = nullptr) : localizedText(localizedText) {}
+    explicit TextBox(LocalizedText* localizedTextIn = nullptr) : localizedText(localizedTextIn) {}
 
     /// Starts out of view and disabled; finds its scroll, text service and texture.
     void Awake() override;

@@ -80,7 +80,7 @@ void TextRenderer::ManagedUpdate() {
 
 int TextRenderer::FontSizeFor(int textureHeight) {
     // The main text's em is half the view's height; glyphs are made in steps of 8 pixels.
-    const int size = static_cast<int>(std::lround(textureHeight * 0.5f / 8.0f)) * 8;
+    const int size = static_cast<int>(std::lround(static_cast<float>(textureHeight) * 0.5f / 8.0f)) * 8;
     return std::clamp(size, 16, 64);
 }
 

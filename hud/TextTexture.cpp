@@ -23,6 +23,7 @@ std::shared_ptr<engine::RenderTexture> MakeTextTexture(engine::MeshRenderer& ren
     engine::Material& material = renderer.OwnMaterial(0);
     material.shader = engine::ShaderKind::Unlit;
     material.transparent = true;
+    material.twoSided = true;
     material.SetColor("_Color", engine::Color(1.0f));
     material.SetMainTexture(texture->ColorTexture());
     return texture;

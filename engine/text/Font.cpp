@@ -140,15 +140,15 @@ FontMetrics Font::Metrics(int pixelSize) {
     }
     FontMetrics m;
     if (faces.empty()) {
-        m.ascender = pixelSize * 0.8f;
-        m.descender = -pixelSize * 0.2f;
-        m.lineHeight = pixelSize * 1.2f;
+        m.ascender = static_cast<float>(pixelSize) * 0.8f;
+        m.descender = -static_cast<float>(pixelSize) * 0.2f;
+        m.lineHeight = static_cast<float>(pixelSize) * 1.2f;
     } else {
         FT_Face face = static_cast<FT_Face>(faces.front());
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-        m.ascender = face->size->metrics.ascender / 64.0f;
-        m.descender = face->size->metrics.descender / 64.0f;
-        m.lineHeight = face->size->metrics.height / 64.0f;
+        m.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+        m.descender = static_cast<float>(face->size->metrics.descender) / 64.0f;
+        m.lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
     }
     metrics[pixelSize] = m;
     return m;
@@ -194,7 +194,7 @@ const Glyph& Font::GetGlyph(char32_t c, int pixelSize, int outline) {
         glyph.height = std::max(2, pixelSize * 7 / 10) + 2 * outline;
         glyph.left = -outline;
         glyph.top = glyph.height - outline;
-        glyph.advance = pixelSize * 0.65f;
+        glyph.advance = static_cast<float>(pixelSize) * 0.65f;
         pixels = BoxBitmap(glyph.width, glyph.height, std::max(1, pixelSize / 14) + outline);
         pitch = glyph.width;
     } else {
@@ -205,7 +205,7 @@ const Glyph& Font::GetGlyph(char32_t c, int pixelSize, int outline) {
             static const Glyph empty;
             return empty;
         }
-        glyph.advance = face->glyph->advance.x / 64.0f;
+        glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
         if (outline > 0 && shape->format == FT_GLYPH_FORMAT_OUTLINE) {
             FT_Stroker stroker = nullptr;
             FT_Stroker_New(Library(), &stroker);

@@ -7,8 +7,8 @@ namespace {
 constexpr int PADDING = 1;  // texels between glyphs, so linear filtering never bleeds
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int pixelSize, int width, int height)
-    : pixelSize(pixelSize), width(width), height(height) {
+GlyphAtlas::GlyphAtlas(int size, int atlasWidth, int atlasHeight)
+    : pixelSize(size), width(atlasWidth), height(atlasHeight) {
     Clear();
 }
 
@@ -52,10 +52,10 @@ bool GlyphAtlas::Add(std::uint64_t key, const Glyph& metrics, const std::uint8_t
         }
     }
     Glyph glyph = metrics;
-    glyph.u0 = static_cast<float>(shelfX) / width;
-    glyph.u1 = static_cast<float>(shelfX + w) / width;
-    glyph.v0 = static_cast<float>(bottom) / height;
-    glyph.v1 = static_cast<float>(bottom + h) / height;
+    glyph.u0 = static_cast<float>(shelfX) / static_cast<float>(width);
+    glyph.u1 = static_cast<float>(shelfX + w) / static_cast<float>(width);
+    glyph.v0 = static_cast<float>(bottom) / static_cast<float>(height);
+    glyph.v1 = static_cast<float>(bottom + h) / static_cast<float>(height);
     glyphs[key] = glyph;
     shelfX += w + PADDING;
     shelfHeight = std::max(shelfHeight, h);

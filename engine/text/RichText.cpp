@@ -85,19 +85,19 @@ Tag ReadTag(const std::vector<char32_t>& text, std::size_t at, std::size_t& end,
 bool RichText::ParseColor(std::string_view value, Color& color) {
     if (!value.empty() && value.front() == '#') {
         std::string_view digits = value.substr(1);
-        std::vector<int> v;
+        std::vector<float> v;
         for (char c : digits) {
             if (Hex(c) < 0) {
                 return false;
             }
-            v.push_back(Hex(c));
+            v.push_back(static_cast<float>(Hex(c)));
         }
         if (v.size() == 3 || v.size() == 4) {
             color = Color(v[0] / 15.0f, v[1] / 15.0f, v[2] / 15.0f, v.size() == 4 ? v[3] / 15.0f : 1.0f);
             return true;
         }
         if (v.size() == 6 || v.size() == 8) {
-            auto byte = [&v](int i) { return (v[i] * 16 + v[i + 1]) / 255.0f; };
+            auto byte = [&v](std::size_t i) { return (v[i] * 16 + v[i + 1]) / 255.0f; };
             color = Color(byte(0), byte(2), byte(4), v.size() == 8 ? byte(6) : 1.0f);
             return true;
         }

@@ -35,8 +35,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     }
     Font& font = *settings.font;
     const float scale = std::max(settings.scaleFactor, 1e-3f);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(settings.fontSize * scale)));
-    const float toUnits = static_cast<float>(settings.fontSize) / pixelSize;  // atlas pixels -> layout units
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(settings.fontSize) * scale)));
+    const float toUnits = static_cast<float>(settings.fontSize) /
+                          static_cast<float>(pixelSize);  // atlas pixels -> layout units
     atlas = &font.Atlas(pixelSize);
     const FontMetrics metrics = font.Metrics(pixelSize);
     const float lineHeight = metrics.lineHeight * toUnits * settings.lineSpacing;
@@ -143,8 +145,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
                     if (g.width == 0 || g.height == 0) {
                         continue;
                     }
-                    const float x0 = x + g.left * toUnits, x1 = x0 + g.width * toUnits;
-                    const float y1 = baseline + g.top * toUnits, y0 = y1 - g.height * toUnits;
+                    const float x0 = x + static_cast<float>(g.left) * toUnits;
+                    const float x1 = x0 + static_cast<float>(g.width) * toUnits;
+                    const float y1 = baseline + static_cast<float>(g.top) * toUnits;
+                    const float y0 = y1 - static_cast<float>(g.height) * toUnits;
                     const Color color = pass == 0 ? settings.outlineColor : chars[k].color;
                     std::vector<TextVertex>& out = pass == 0 ? vertices : fills;
                     out.push_back({Vector3(x0, y1, 0), color, Vector2(g.u0, g.v1)});

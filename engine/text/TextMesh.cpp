@@ -56,7 +56,7 @@ void TextMesh::Build() {
     settings.horizontalWrap = maxWidth > 0;
     settings.generationExtents = Vector2(maxWidth > 0 ? maxWidth / scale : 0.0f, 0.0f);
     const int column = static_cast<int>(anchor) % 3;
-    settings.pivot = Vector2(column * 0.5f, 0.5f);
+    settings.pivot = Vector2(static_cast<float>(column) * 0.5f, 0.5f);
     settings.outline = outline;
     settings.outlineColor = outlineColor;
     GlyphAtlas& atlas = loadedFont->Atlas(std::max(fontSize, 1));
@@ -107,6 +107,7 @@ void TextMesh::ApplyQuads(Object& object, const std::vector<TextVertex>& vertice
         auto material = std::make_shared<Material>(ShaderKind::Unlit);
         material->transparent = true;
         material->name = "text";
+        material->twoSided = true;  // glyph quads are seen from either side
         cache.push_back(material);
     }
     renderer->sharedMaterials.assign(cache.begin(),
