@@ -1,5 +1,7 @@
 // korvane: the table scene in a window, or headless on a fixed frame time for tests and benchmarks.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "game/GameLoop.h"
 #include "game/PlayDriver.h"
 #include "game/PlayStats.h"
+#include "hud/Hud.h"
 #include "net/ServerAddress.h"
 
 namespace {
@@ -38,6 +41,12 @@ engine::ApplicationOptions RunnerOptions(const Options& options) {
     return runner;
 }
 
+double PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
 Report MakeReport(GameLoop& loop) {
     const Game& game = loop.GetGame();
     const engine::FrameStats& stats = loop.Runner().Stats();
@@ -50,6 +59,14 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    report.frameMedianMs = stats.MedianMilliseconds();
+    report.peakMemoryMb = PeakMemoryMegabytes();
+    report.qualityLevel = game.graphicsQualityLevel;
+    if (Hud::instance != nullptr) {
+        for (const Hud::ShownWidget& widget : Hud::instance->ShownWidgets()) {
+            report.hud.push_back({widget.object, widget.text});
+        }
+    }
     const PlayStats& play = PlayStats::Get();
     report.gamesStarted = play.gamesStarted;
     report.gamesOver = play.gamesOver;

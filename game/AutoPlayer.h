@@ -20,7 +20,7 @@ public:
     /// Pointer sources of the bot's two fingers (far from real fingers and the mouse).
     static constexpr std::int64_t LEFT_FINGER = 0x7B07'0001, RIGHT_FINGER = 0x7B07'0002;
 
-    explicit AutoPlayer(bool silent = false) : silent(silent) {}
+    explicit AutoPlayer(bool feedsNothing = false) : silent(feedsNothing) {}
 
     /// Decides and feeds this frame's input; now is the run's time in seconds.
     void Act(Game& game, double now, int screenWidth, int screenHeight);
