@@ -28,7 +28,7 @@ std::string PlainNick(const std::string& nick) {
 
 }  // namespace
 
-Highscores::Highscores(std::string path) : path(std::move(path)) {}
+Highscores::Highscores(std::string pathIn) : path(std::move(pathIn)) {}
 
 void Highscores::AddWorldScore(const std::string& nick, std::int64_t score) {
     worldRecords.push_back({nick, score});

@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-Application::Application(ApplicationOptions options) : options(std::move(options)) {}
+Application::Application(ApplicationOptions optionsIn) : options(std::move(optionsIn)) {}
 
 Application::~Application() {
     SdlInputTranslator::CloseDevices();

@@ -91,7 +91,7 @@ TEST(Message, ReadersDecodeWhatTheWritersWrote) {
 }
 
 TEST(Message, ReadBoolIsTrueOnlyForOne) {
-    for (std::uint8_t byte : {0, 1, 2, 0x80, 0xFF}) {
+    for (std::uint8_t byte : std::initializer_list<std::uint8_t>{0, 1, 2, 0x80, 0xFF}) {
         Message in(Bytes{byte});
         bool value = byte != 1;
         ASSERT_TRUE(in.ReadBool(value));
