@@ -2,6 +2,7 @@
 // The JSON summary korvane writes at exit (--report): where the game ended and what the run cost.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct Report {
@@ -11,8 +12,11 @@ struct Report {
     std::int64_t frames = 0;
     double simulatedSeconds = 0.0;
     std::int64_t physicsSteps = 0;
-    double frameCpuMeanMs = 0.0;  ///< mean CPU time of a frame, ms
-    double frameCpuP99Ms = 0.0;   ///< 99th percentile CPU time of a frame, ms
+    double frameCpuMeanMs = 0.0;                    ///< mean CPU time of a frame, ms
+    double frameCpuP99Ms = 0.0;                     ///< 99th percentile CPU time of a frame, ms
+    std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
+    std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
+    std::int64_t bestScore = 0;                     ///< highest score of any game of the run
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

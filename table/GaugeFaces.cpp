@@ -21,8 +21,11 @@ bool GaugeFaces::Find(VertexGroups& vertexGroups, const engine::MeshData& mesh,
     if (!vertexGroups.groups) {
         vertexGroups.Load();
     }
-    if (!vertexGroups.complete || mesh.subMeshes.size() < 2) {
-        engine::Log::Error("Gauge " + gaugeName + " stays at rest: its vertex groups or mesh are unusable");
+    if (!vertexGroups.complete) {
+        return false;  // the reader has said why
+    }
+    if (mesh.subMeshes.size() < 2) {
+        engine::Log::Error("Gauge " + gaugeName + " stays at rest: its mesh has no glowing sub-mesh");
         return false;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {

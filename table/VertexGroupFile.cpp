@@ -9,7 +9,7 @@ namespace {
 // Reads the file front to back; every read checks the bytes left first.
 class Cursor {
 public:
-    explicit Cursor(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
+    explicit Cursor(std::span<const std::uint8_t> file) : bytes(file) {}
 
     std::size_t Offset() const { return at; }
     std::size_t Left() const { return bytes.size() - at; }
