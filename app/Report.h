@@ -12,8 +12,13 @@ struct Report {
     std::int64_t frames = 0;
     double simulatedSeconds = 0.0;
     std::int64_t physicsSteps = 0;
-    double frameCpuMeanMs = 0.0;                    ///< mean CPU time of a frame, ms
-    double frameCpuP99Ms = 0.0;                     ///< 99th percentile CPU time of a frame, ms
+    // Frame times run from the start of a frame's work until the renderer has at most one frame left
+    // to finish (windowed runs wait for it), so they measure frames, not how fast GL work is queued.
+    double frameCpuMeanMs = 0.0;                    ///< mean time of a frame, ms
+    double frameCpuP99Ms = 0.0;                     ///< 99th percentile time of a frame, ms
+    double frameMedianMs = 0.0;                     ///< median time of a frame, ms
+    double peakMemoryMb = 0.0;                      ///< largest resident size the process reached, MiB
+    int qualityLevel = 0;                           ///< graphics quality level the run ended with
     std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
     std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
     std::int64_t bestScore = 0;                     ///< highest score of any game of the run
