@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct Report {
     std::string state;  ///< name of the controller's state constant, e.g. "STATE_MAIN_MENU"
@@ -14,11 +15,18 @@ struct Report {
     std::int64_t physicsSteps = 0;
     // Frame times run from the start of a frame's work until the renderer has at most one frame left
     // to finish (windowed runs wait for it), so they measure frames, not how fast GL work is queued.
-    double frameCpuMeanMs = 0.0;                    ///< mean time of a frame, ms
-    double frameCpuP99Ms = 0.0;                     ///< 99th percentile time of a frame, ms
-    double frameMedianMs = 0.0;                     ///< median time of a frame, ms
-    double peakMemoryMb = 0.0;                      ///< largest resident size the process reached, MiB
-    int qualityLevel = 0;                           ///< graphics quality level the run ended with
+    double frameCpuMeanMs = 0.0;  ///< mean time of a frame, ms
+    double frameCpuP99Ms = 0.0;   ///< 99th percentile time of a frame, ms
+    double frameMedianMs = 0.0;   ///< median time of a frame, ms
+    double peakMemoryMb = 0.0;    ///< largest resident size the process reached, MiB
+    int qualityLevel = 0;         ///< graphics quality level the run ended with
+    /// A HUD widget shown in the last frame: its scene path and its text as shown (markup removed).
+    struct HudWidget {
+        std::string object;
+        std::string text;
+    };
+    std::vector<HudWidget> hud;  ///< from the top of the screen down
+    // What the table rules did.
     std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
     std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
     std::int64_t bestScore = 0;                     ///< highest score of any game of the run
