@@ -32,16 +32,16 @@ protected:
 
     /// Whether the display was given text since the last ClearTexts (it keeps the last ten).
     bool Shown(const std::string& text) {
-        for (const DisplayText& slot : Screen().texts) {
-            if (slot.text == text) {
+        for (const DisplayText* slot : Screen().texts) {
+            if (slot->text == text) {
                 return true;
             }
         }
         return false;
     }
     void ClearTexts() {
-        for (DisplayText& slot : Screen().texts) {
-            slot.text.clear();
+        for (DisplayText* slot : Screen().texts) {
+            slot->text.clear();
         }
     }
 
