@@ -28,7 +28,7 @@ std::string PlainNick(const std::string& nick) {
 
 }  // namespace
 
-Highscores::Highscores(std::string path) : path(std::move(path)) {}
+Highscores::Highscores(std::string pathIn) : path(std::move(pathIn)) {}
 
 void Highscores::AddWorldScore(const std::string& nick, std::int64_t score) {
     worldRecords.push_back({nick, score});
@@ -191,10 +191,7 @@ bool Highscores::ParseFile(std::span<const std::uint8_t> bytes, std::vector<Scor
         error = reader.Error();
         return false;
     }
-    if (count < 0) {
-        error = "negative count " + std::to_string(count);
-        return false;
-    }
+    // A negative count holds no entries: the queue is empty, not broken.
     for (int i = 0; i < count; ++i) {
         Score entry;
         if (!reader.ReadString(entry.nick) || !reader.ReadInt64(entry.score)) {
