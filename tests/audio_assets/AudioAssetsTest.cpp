@@ -265,7 +265,7 @@ std::pair<double, double> LoudestAndLastWindowDbfs(const Clip& clip, double seco
         for (const auto& samples : clip.channel)
             for (std::size_t i = start; i < std::min(n, start + window); ++i)
                 sum += double(samples[i]) * samples[i];
-        return 10 * std::log10(std::max(sum / (window * clip.channels), 1e-20));
+        return 10 * std::log10(std::max(sum / double(window * clip.channels), 1e-20));
     };
     double loudest = -400;
     for (std::size_t start = 0; start + window <= n; start += window / 4)

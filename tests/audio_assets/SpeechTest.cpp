@@ -86,19 +86,19 @@ std::vector<float> ForRecogniser(const engine::AudioClip& clip) {
     std::vector<float> mono(pcm.size() / channels, 0.0f);
     for (std::size_t i = 0; i < mono.size(); ++i)
         for (int c = 0; c < channels; ++c)
-            mono[i] += pcm[i * channels + c] / (32768.0f * channels);
+            mono[i] += pcm[i * channels + c] / (32768.0f * static_cast<float>(channels));
     const double step = double(clip.SampleRate()) / RECOGNISER_RATE;
     const double cutoff = 7000.0 / clip.SampleRate();  // cycles per input sample
     const int half = 24;
-    std::vector<float> out(static_cast<std::size_t>(mono.size() / step));
+    std::vector<float> out(static_cast<std::size_t>(double(mono.size()) / step));
     for (std::size_t k = 0; k < out.size(); ++k) {
-        const double centre = k * step;
+        const double centre = double(k) * step;
         const long first = static_cast<long>(std::floor(centre)) - half;
         double sum = 0;
         for (long i = first; i <= first + 2 * half; ++i) {
             if (i < 0 || i >= static_cast<long>(mono.size()))
                 continue;
-            const double x = i - centre;
+            const double x = double(i) - centre;
             const double sinc = x == 0 ? 2 * cutoff : std::sin(2 * M_PI * cutoff * x) / (M_PI * x);
             const double window = 0.5 + 0.5 * std::cos(M_PI * x / (half + 1));
             sum += mono[i] * sinc * window;
