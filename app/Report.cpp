@@ -28,6 +28,9 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"max_ball_speed", maxBallSpeed},
         {"ball_escapes", ballEscapes},
         {"longest_still_s", longestStillSeconds},
+        {"cut_scenes", cutScenes},
+        {"features", features},
+        {"best_score", bestScore},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

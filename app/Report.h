@@ -33,6 +33,10 @@ struct Report {
     double maxBallSpeed = 0.0;                 ///< units/s
     int ballEscapes = 0;                       ///< balls found outside the table and served again
     double longestStillSeconds = 0.0;          ///< away from the plunger, cradles and parking
+    // What the table rules did.
+    std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
+    std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
+    std::int64_t bestScore = 0;                     ///< highest score of any game of the run
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -21,6 +21,7 @@ void Game::StartNewGame() {
     hud->display->scoreCounter->SetScore(score);
     hud->backButtonPauseGame->GoIn();
     DeleteSave();
+    ClearModesAndCutScenes();
     ignition = true;
     ShowBallIcons();
     ball->ResetEngine();

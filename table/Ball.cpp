@@ -97,6 +97,16 @@ void Ball::ResetEngine() {
     }
 }
 
+void Ball::TestReset(const engine::Vector3& pos) {
+    body->SetWorldPose(pos, engine::IdentityRotation());
+    body->SetVelocity(engine::Vector3(0.0f));
+    body->SetAngularVelocity(engine::Vector3(0.0f));
+}
+
+void Ball::Shaked(const engine::Vector3& v) {
+    body->AddVelocityChange(v);
+}
+
 void Ball::StopEngine() {
     if (engineSpeaker != nullptr) {
         engineSpeaker->Stop();
@@ -105,22 +115,24 @@ void Ball::StopEngine() {
 }
 
 void Ball::Reset() {
-    TestReset(startPosition);
+    if (body != nullptr) {
+        body->SetWorldPose(startPosition, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        body->SetVelocity(engine::Vector3(0.0f));
+        body->SetAngularVelocity(engine::Vector3(0.0f));
+    } else {
+        GetTransform().SetPosition(startPosition);
+    }
+    pausedVelocity = engine::Vector3(0.0f);
+    pausedAngularVelocity = engine::Vector3(0.0f);
     ResetMaterialColors();
 }
 
-void Ball::TestReset(const engine::Vector3& pos) {
-    body->SetWorldPose(pos, engine::IdentityRotation());
-    body->SetVelocity(engine::Vector3(0.0f));
-    body->SetAngularVelocity(engine::Vector3(0.0f));
-}
-
 void Ball::ResetMaterialColors() {
-    albedoColor = {1.0f, 1.0f, 1.0f, albedoColor.a};
-    glowColor = {0.0f, 0.0f, 0.0f, glowColor.a};
-    if (meshRenderer != nullptr && meshRenderer->SharedMaterial()) {
-        meshRenderer->SharedMaterial()->SetColor(Game::_EmissionColorID, glowColor);
-        meshRenderer->SharedMaterial()->SetColor(Game::_ColorID, albedoColor);
+    albedoColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    glowColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (meshRenderer != nullptr) {
+        meshRenderer->OwnMaterial().SetColor(Game::_EmissionColorID, glowColor);
+        meshRenderer->OwnMaterial().SetColor(Game::_ColorID, albedoColor);
     }
     if (pointLight != nullptr) {
         pointLight->enabled = false;
@@ -129,26 +141,20 @@ void Ball::ResetMaterialColors() {
 
 void Ball::SetAlbedoColor(float r, float g, float b) {
     albedoColor = {r, g, b, albedoColor.a};
-    if (meshRenderer != nullptr && meshRenderer->SharedMaterial()) {
-        meshRenderer->SharedMaterial()->SetColor(Game::_ColorID, albedoColor);
+    if (meshRenderer != nullptr) {
+        meshRenderer->OwnMaterial().SetColor(Game::_ColorID, albedoColor);
     }
 }
 
 void Ball::SetGlowColor(float r, float g, float b) {
     glowColor = {r, g, b, glowColor.a};
-    if (meshRenderer != nullptr && meshRenderer->SharedMaterial()) {
-        meshRenderer->SharedMaterial()->SetColor(Game::_EmissionColorID, glowColor);
+    if (meshRenderer != nullptr) {
+        meshRenderer->OwnMaterial().SetColor(Game::_EmissionColorID, glowColor);
     }
     if (pointLight != nullptr) {
-        pointLight->enabled = r > GLOW_THRESHOLD || g > GLOW_THRESHOLD || b > GLOW_THRESHOLD;
-        if (pointLight->enabled) {
-            pointLight->color = glowColor;
-        }
+        pointLight->enabled = r > 0.001f || g > 0.001f || b > 0.001f;
+        pointLight->color = glowColor;
     }
-}
-
-void Ball::Shaked(const engine::Vector3& v) {
-    body->AddVelocityChange(v);
 }
 
 // Discrete detection before the body turns kinematic; continuous again only once it is dynamic.

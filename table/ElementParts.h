@@ -33,7 +33,8 @@ public:
     }
     /// A number from lo to hi, drawn from the game's one seeded generator (so a run replays exactly).
     static float Uniform(float lo, float hi) {
-        const std::uint32_t draw = Game::instance != nullptr ? Game::instance->random() : 0u;
+        const auto draw =
+            Game::instance != nullptr ? static_cast<std::uint32_t>(Game::instance->random()) : 0u;
         return lo + (hi - lo) * static_cast<float>(static_cast<double>(draw) / 4294967296.0);
     }
 };
