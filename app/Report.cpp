@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 bool Report::Write(const std::string& path, std::string& error) const {
+    nlohmann::json widgets = nlohmann::json::array();
+    for (const HudWidget& widget : hud) {
+        widgets.push_back({{"object", widget.object}, {"text", widget.text}});
+    }
     const nlohmann::json json = {
         {"state", state},
         {"score", score},
@@ -13,6 +17,10 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"physics_steps", physicsSteps},
         {"frame_cpu_mean_ms", frameCpuMeanMs},
         {"frame_cpu_p99_ms", frameCpuP99Ms},
+        {"frame_median_ms", frameMedianMs},
+        {"peak_memory_mb", peakMemoryMb},
+        {"quality_level", qualityLevel},
+        {"hud", widgets},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

@@ -143,7 +143,6 @@ bool Camera::Render() {
 }
 
 void Camera::RenderAll() {
-    RenderPipeline::ClearScreen(Screen::Width(), Screen::Height());
     static std::vector<Camera*> cameras;
     cameras.clear();
     for (Camera* camera : Live()) {
@@ -153,6 +152,11 @@ void Camera::RenderAll() {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // The screen is cleared once: by the first camera that draws on it, if that one clears colour.
+    auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->TargetTexture(); });
+    if (first == cameras.end() || (*first)->clearFlags != ClearFlags::SolidColor) {
+        RenderPipeline::ClearScreen(Screen::Width(), Screen::Height());
+    }
     for (Camera* camera : cameras) {
         camera->Render();
     }

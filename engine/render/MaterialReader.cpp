@@ -30,10 +30,12 @@ std::shared_ptr<Material> MaterialReader::Read(const nlohmann::json& value, cons
         }
         if (key == "shader") {
             std::string shader = item.is_string() ? item.get<std::string>() : "";
-            if (shader != "lit" && shader != "unlit") {
-                fail("material \"shader\": expected \"lit\" or \"unlit\"");
+            if (shader != "lit" && shader != "unlit" && shader != "dotMatrix") {
+                fail("material \"shader\": expected \"lit\", \"unlit\" or \"dotMatrix\"");
             }
-            material->shader = shader == "lit" ? ShaderKind::Lit : ShaderKind::Unlit;
+            material->shader = shader == "lit"     ? ShaderKind::Lit
+                               : shader == "unlit" ? ShaderKind::Unlit
+                                                   : ShaderKind::DotMatrix;
         } else if (key == "color") {
             material->SetColor("_Color", ReadColor(item, key, fail));
         } else if (key == "emission") {
@@ -49,6 +51,11 @@ std::shared_ptr<Material> MaterialReader::Read(const nlohmann::json& value, cons
                 fail("material \"transparent\": expected true or false");
             }
             material->transparent = item.get<bool>();
+        } else if (key == "twoSided") {
+            if (!item.is_boolean()) {
+                fail("material \"twoSided\": expected true or false");
+            }
+            material->twoSided = item.get<bool>();
         } else if (key == "colors" && item.is_object()) {
             for (const auto& [name, color] : item.items()) {
                 material->SetColor(name, ReadColor(color, name, fail));
