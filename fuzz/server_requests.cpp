@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "server/NicknameRules.h"
+#include "net/NicknameRules.h"
 #include "server/RequestParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

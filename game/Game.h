@@ -35,6 +35,11 @@ class LocalizedText;
 class Connection;
 class Highscores;
 class Display;
+class MenuButton;
+class BackButton;
+class RoundButton;
+class InputBox;
+class SaveArchive;
 namespace engine {
 class Object;
 class AudioSource;
@@ -99,6 +104,10 @@ public:
     /// Seed of the game's one random generator, applied at start-up (the app's --seed).
     static inline std::uint32_t randomSeed = 1;
 
+    // Bonus tally: points per pop-bumper or kicker hit and per ramp of the lost ball.
+    static constexpr int BONUS_BUMP = 100;
+    static constexpr int BONUS_RAMP = 1000;
+
     Game();
     ~Game() override;
 
@@ -162,6 +171,10 @@ public:
     void CollisionWithHand();
     void CollisionWithPusher();
 
+    // Scoring: every award goes through AddScore (info empty: the number alone; sound may be none).
+    void AddScore(int s, const std::string& info = std::string(), engine::AudioSource* sound = nullptr,
+                  int repeat = 0);
+
     // Operations the frame step relies on.
     bool ShowCutScene();
     void Demo();
@@ -176,6 +189,32 @@ public:
     void StopNitros();
     void StopKorvane();
     void StopDrift();
+    void ResetBall();
+    void ResetGlowXMode();
+    void RestoreGlowStates();
+    void ResetHands();
+    void ResetBumpers();
+    void ResetPusher();
+    bool IsSave() const;
+
+    // Menus: the widgets' press reports and the way into a new game.
+    void ButtonPressed(MenuButton& button);
+    void ButtonOut(MenuButton& button);
+    void ButtonPressed(BackButton& button);
+    void ButtonReleased(BackButton& button);
+    void ButtonOut(BackButton& button);
+    void ButtonPressed(RoundButton& button);
+    void BeginNewGame();
+    /// The player tapped the score display.
+    void DisplayPressed(Display& display);
+
+    // World highscores.
+    void ShowHighscore();
+    void RetryHighscore();
+    void RefreshHighscore();
+    void TextEntered(InputBox& input);
+    void Confirmed(InputBox& input);
+    void Cancelled(InputBox& input);
 
     // State.
     std::uint8_t state = STATE_MAIN_MENU;
@@ -195,10 +234,25 @@ public:
     bool ignition = false;          ///< the next garage music starts with the ignition sound
     bool nitros = false, korvane = false, drift = false;
     CountDownTimer nitrosTimer, korvaneTimer, driftTimer;
-    std::uint8_t mushroomMultiplier = 0, bumperMultiplier = 0, rampMultiplier = 0;
+    std::uint8_t mushroomMultiplier = 1, bumperMultiplier = 1, rampMultiplier = 1;
     CountDownTimer mushroomMultiplierTimer, bumperMultiplierTimer, rampTimer;
     int mushroomHits = 0, bumperHits = 0, rampHits = 0;
-    std::uint8_t scoreMultiplier = 0, scoreMultiplierPoints = 0;
+    std::uint8_t scoreMultiplier = 1, scoreMultiplierPoints = 0;
+    std::uint8_t extraBallPoints = 0;   ///< points towards lighting the extra-ball lamps
+    int ramp = -1;                      ///< ramp whose entry the ball passed last (1-5), or -1
+    bool rpmSensorCollision = false;    ///< the ball is inside an RPM lane sensor
+    bool driftSensorCollision = false;  ///< the ball is inside a DRIFT lane sensor
+    // Cut-scene flags: a feature is waiting for its shot (see ShowCutScene).
+    bool rpmCutScene = false, speedCutScene = false, nextGearCutScene = false, gearBoxCutScene = false,
+         driftEnabledCutScene = false, driftStartCutScene = false, scoreMultiplierEnabledCutScene = false,
+         scoreMultiplierCutScene = false, chickExtraBall0CutScene = false, chickExtraBall1CutScene = false,
+         extraBallCutScene = false, ballSavedCutScene = false, nitrosCutScene = false,
+         korvaneCutScene = false, ballLostCutScene = false;
+    // The attract animation's car and lamp blink.
+    float demoBlinkTimer = 0.0f;        ///< s since the last attract step
+    int demoGear = 0;                   ///< 0-5
+    int demoRpm = 0;                    ///< 0-7
+    int demoSpeed = 0;                  ///< km/h
     float blinkTimer = 0.0f;            ///< phase of the half-second lamp blink, s
     float colorWave = 0.0f;             ///< phase of the ambient colour wave, radians
     engine::Color ambient{};            ///< the scene's current ambient light
@@ -313,9 +367,23 @@ private:
     void BallLostFrame();
     void BallSavedFrame();
     void GameOverFrame();
+    void NextBallOrGameOver();
     void HighscoresFrame();
     void ContinueFromPause();
     void ShowMainMenuScreen(bool withLogos);
+    void ShowSettingsScreen();
+    void ShowGraphicsScreen();
+    void ShowSoundScreen();
+    void ShowPrivacyPolicyScreen();
+    void HighscoresFailed(std::uint8_t text);
+    void HighscoresFinished();
+    void SubmitScoreFrame();
+    void SubmitScoreResponseFrame();
+    void FetchHighscoresFrame();
+    void FetchHighscoresResponseFrame();
+    void LeaveGameOver();
+    /// Walks the saved-game fields in file order (write, check or load).
+    void SaveRecords(SaveArchive& archive);
     void FindElements();
     void BuildSpeedMap();
     void FindCameraAnchors();

@@ -8,10 +8,13 @@
 #include "hud/BallIcon.h"
 #include "hud/Display.h"
 #include "hud/Hud.h"
+#include "hud/InputBox.h"
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
+#include "hud/RoundButton.h"
 #include "hud/ScoreCounter.h"
+#include "hud/TextBox.h"
 #include "hud/TextRenderer.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -29,7 +32,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<MenuTitle>("MenuTitle").Field("title", &MenuTitle::title);
     registry.Register<MenuLogo>("MenuLogo");
-    registry.Register<MenuButton>("MenuButton");
-    registry.Register<BackButton>("BackButton").Field("pressOnFocusLost", &BackButton::pressOnFocusLost);
+    registry.Register<MenuButton>("MenuButton")
+        .Field("id", &MenuButton::id)
+        .Field("buttonType", &MenuButton::type)
+        .Field("text", &MenuButton::text);
+    registry.Register<RoundButton>("RoundButton").Field("id", &RoundButton::id);
+    registry.Register<BackButton>("BackButton")
+        .Field("id", &BackButton::id)
+        .Field("pressOnFocusLost", &BackButton::pressOnFocusLost);
+    registry.Register<TextBox>("TextBox");
+    registry.Register<InputBox>("InputBox");
     registry.Register<BallIcon>("BallIcon");
 }

@@ -1,6 +1,8 @@
 // What the table's sensors and targets report; no rule scores them yet.
 
 #include "game/Game.h"
+#include "hud/Display.h"
+#include "hud/Hud.h"
 
 void Game::SensorEntered(std::int32_t id) {
     (void)id;
@@ -21,3 +23,11 @@ void Game::CollisionWithBumper() {}
 void Game::CollisionWithHand() {}
 
 void Game::CollisionWithPusher() {}
+
+void Game::AddScore(int s, const std::string& info, engine::AudioSource* sound, int repeat) {
+    (void)info;
+    (void)sound;
+    (void)repeat;
+    score += s;
+    Hud::instance->display->SetScore(score);
+}

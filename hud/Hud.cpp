@@ -6,15 +6,19 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/MeshFilter.h"
 #include "game/Game.h"
 #include "hud/BackButton.h"
 #include "hud/BallIcon.h"
 #include "hud/Display.h"
+#include "hud/InputBox.h"
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
+#include "hud/TextBox.h"
+#include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
 
 Hud* Hud::instance = nullptr;
@@ -126,6 +130,9 @@ void Hud::FindWidgets() {
     companyLogoAnchor = &self.FindRequired("companyLogoAnchor");
     // The display sits at the scene root, where its own parts are found ("/display/scoreCounter").
     display = Require<Display>(self, "/display");
+    bigTextBox = Require<TextBox>(self, "bigTextBox");
+    smallTextBox = Require<TextBox>(self, "smallTextBox");
+    inputBox = Require<InputBox>(self, "Canvas/InputBox");
     for (std::size_t i = 0; i < ballIcons.size(); ++i) {
         const std::string index = std::to_string(i);
         ballIcons[i] =
@@ -153,7 +160,9 @@ void Hud::FindWidgets() {
     localizedText = &self.RequireComponent<LocalizedText>();
 }
 
-void Hud::ManagedUpdate() {}
+void Hud::ManagedUpdate() {
+    WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
+}
 
 bool Hud::GetInput() {
     if (inputPaused) {
@@ -215,7 +224,9 @@ void Hud::HideVisibleLogos() {
     HideVisible([](HudComponent* c) { return dynamic_cast<MenuLogo*>(c) != nullptr; });
 }
 
-void Hud::HideVisibleTextboxes() {}
+void Hud::HideVisibleTextboxes() {
+    HideVisible([](HudComponent* c) { return dynamic_cast<TextBox*>(c) != nullptr; });
+}
 
 void Hud::HideVisibleTitle() {
     HideVisible([](HudComponent* c) { return dynamic_cast<MenuTitle*>(c) != nullptr; });

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Object.h"
+#include "hud/Hud.h"
 #include "text/LocalizedText.h"
 
 #ifndef KORVANE_VERSION
@@ -63,6 +65,22 @@ void TextBox::SetText(std::uint8_t id, const std::vector<std::string>& data) {
 void TextBox::GoIn(std::uint8_t id, const std::vector<std::string>& data) {
     SetText(id, data);
     GoIn();
+}
+
+void TextBox::Awake() {
+    ShowMeshes(false);
+    if (localizedText == nullptr) {
+        localizedText = GetObject().GetComponent<LocalizedText>();
+    }
+}
+
+void TextBox::GoIn() {
+    Hud::instance->AddVisibleComponent(this);
+    ShowMeshes(true);
+}
+
+void TextBox::GoOut() {
+    ShowMeshes(false);
 }
 
 std::string TextBox::Compose(std::uint8_t id, const std::vector<std::string>& data, LocalizedText& texts) {

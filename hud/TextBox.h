@@ -43,7 +43,11 @@ public:
     void SetText(std::uint8_t id, const std::vector<std::string>& data = {});
     /// SetText(id, data), then brings the panel in.
     void GoIn(std::uint8_t id, const std::vector<std::string>& data = {});
-    using HudComponent::GoIn;
+    /// Starts out of view; takes the text service of its own object when none was given.
+    void Awake() override;
+    /// Adds itself to the HUD's visible widgets and shows itself.
+    void GoIn() override;
+    void GoOut() override;
     /// The id last set (0 at start).
     std::uint8_t GetText() const { return textID; }
     /// The composed string last set.

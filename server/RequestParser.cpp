@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "net/Message.h"
-#include "server/NicknameRules.h"
+#include "net/NicknameRules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/NicknameRules.h"
+#include "net/NicknameRules.h"
 
 TEST(NicknameRules, CountsUserPerceivedCharacters) {
     struct Case {

@@ -57,6 +57,7 @@ def widget(parent, name, position, size, kind, material, **fields):
 def text_panel(parent, name, position, size, kind, material):
     """A panel that paints text with its own off-screen camera: children "camera" and "text"."""
     node = widget(parent, name, position, size, kind, material)
+    texts(node)
     cam = node.child("camera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
     cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, enabled=False, cullingLayers=[LAYER_HUD])
     node.child("text", [0.0, 0.0, 0.0], layer=LAYER_HUD)

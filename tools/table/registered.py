@@ -23,8 +23,9 @@ KNOWN.update({
     # controller, cameras, HUD, texts
     "Game": {"musicVolume", "sfxVolume", "graphicsQualityLevel", "graphicsResolution", "graphicsFrameRate"},
     "MainCamera": set(), "ScreenCamera": set(), "Hud": set(), "TextRenderer": set(), "Display": set(),
-    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(), "MenuButton": set(),
-    "BackButton": {"pressOnFocusLost"}, "BallIcon": set(), "LocalizedText": None,
+    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(),
+    "MenuButton": {"id", "buttonType", "text"}, "RoundButton": {"id"}, "BackButton": {"pressOnFocusLost", "id"},
+    "BallIcon": set(), "TextBox": set(), "InputBox": set(), "LocalizedText": None,
 })
 SECTIONS = {"materials", "render", "physics"}
 COLLIDER = {"isSensor", "center", "friction", "restitution", "rollingFriction", "enabled"}

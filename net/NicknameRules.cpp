@@ -1,4 +1,4 @@
-#include "server/NicknameRules.h"
+#include "net/NicknameRules.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +70,58 @@ int NicknameRules::CountCharacters(std::string_view utf8) {
         previous = cp;
     }
     return count;
+}
+
+std::string NicknameRules::Printable(std::string_view text) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    auto byte = [&out](std::uint8_t b) {
+        out += "\\x";
+        out += HEX[b >> 4];
+        out += HEX[b & 15];
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7F) {
+                byte(lead);
+            } else if (lead == '\\') {
+                out += "\\\\";
+            } else {
+                out += static_cast<char>(lead);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        bool whole = length != 0 && lead < 0xF5 && i + length <= text.size();
+        char32_t cp = whole ? lead & (0x7F >> length) : 0;
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<std::uint8_t>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        const bool shortest = (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) || length == 2;
+        if (!whole || !shortest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            byte(lead);
+            ++i;
+            continue;
+        }
+        if (Control(cp) || cp == 0x2028 || cp == 0x2029) {
+            out += "\\u{";
+            std::string digits;
+            for (char32_t v = cp; v != 0; v >>= 4) {
+                digits.insert(digits.begin(), HEX[v & 15]);
+            }
+            out += digits + "}";
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
 }
 
 std::string NicknameRules::Check(std::string_view nick) {
