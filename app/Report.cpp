@@ -13,6 +13,9 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"physics_steps", physicsSteps},
         {"frame_cpu_mean_ms", frameCpuMeanMs},
         {"frame_cpu_p99_ms", frameCpuP99Ms},
+        {"frame_median_ms", frameMedianMs},
+        {"peak_memory_mb", peakMemoryMb},
+        {"quality_level", qualityLevel},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

@@ -11,8 +11,13 @@ struct Report {
     std::int64_t frames = 0;
     double simulatedSeconds = 0.0;
     std::int64_t physicsSteps = 0;
-    double frameCpuMeanMs = 0.0;  ///< mean CPU time of a frame, ms
-    double frameCpuP99Ms = 0.0;   ///< 99th percentile CPU time of a frame, ms
+    // Frame times run from the start of a frame's work until the renderer has at most one frame left
+    // to finish (windowed runs wait for it), so they measure frames, not how fast GL work is queued.
+    double frameCpuMeanMs = 0.0;  ///< mean time of a frame, ms
+    double frameCpuP99Ms = 0.0;   ///< 99th percentile time of a frame, ms
+    double frameMedianMs = 0.0;   ///< median time of a frame, ms
+    double peakMemoryMb = 0.0;    ///< largest resident size the process reached, MiB
+    int qualityLevel = 0;         ///< graphics quality level the run ended with
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -1,5 +1,7 @@
 // korvane: the table scene in a window, or headless on a fixed frame time for tests and benchmarks.
 
+#include <sys/resource.h>
+
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -35,6 +37,12 @@ engine::ApplicationOptions RunnerOptions(const Options& options) {
     return runner;
 }
 
+double PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
 Report MakeReport(GameLoop& loop) {
     const Game& game = loop.GetGame();
     const engine::FrameStats& stats = loop.Runner().Stats();
@@ -47,6 +55,9 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    report.frameMedianMs = stats.MedianMilliseconds();
+    report.peakMemoryMb = PeakMemoryMegabytes();
+    report.qualityLevel = game.graphicsQualityLevel;
     return report;
 }
 }  // namespace

@@ -37,23 +37,27 @@ struct Table {
         engine::PhysicsWorld::Of(scene).SetGravity(Vector3(0, -9.74f, -1.11f));
         Block(scene, Vector3(0, -0.05f, 0), Vector3(6, 0.1f, 12));
         for (int i = 0; i < 150; ++i) {
-            const float a = i * 0.0419f;
+            const float a = static_cast<float>(i) * 0.0419f;
             Block(scene, Vector3(2.8f * std::cos(a), 0.15f, 5.5f * std::sin(a)), Vector3(0.3f, 0.3f, 0.05f));
         }
         for (int i = 0; i < 13; ++i) {
             engine::Object& bumper = scene.CreateObject("mushroom");
-            bumper.GetTransform().SetPosition(Vector3(-1.5f + (i % 5) * 0.75f, 0.1f, 2.0f + (i / 5) * 0.8f));
+            bumper.GetTransform().SetPosition(Vector3(-1.5f + static_cast<float>(i % 5) * 0.75f, 0.1f,
+                                                      2.0f + static_cast<float>(i / 5) * 0.8f));
             auto& c = bumper.AddComponent<engine::CylinderCollider>();
             c.radius = 0.2f;
             c.height = 0.2f;
         }
         for (int i = 0; i < 35; ++i) {
-            Block(scene, Vector3(-2.5f + (i % 7) * 0.8f, 0.1f, -4.0f + (i / 7) * 1.6f),
+            Block(scene,
+                  Vector3(-2.5f + static_cast<float>(i % 7) * 0.8f, 0.1f,
+                          -4.0f + static_cast<float>(i / 7) * 1.6f),
                   Vector3(0.5f, 0.2f, 0.02f), true);
         }
         for (int i = 0; i < 5; ++i) {
             engine::Object& flipper = scene.CreateObject("hand");
-            flipper.GetTransform().SetPosition(Vector3(-1.0f + i * 0.5f, 0.05f, -5.0f + (i % 2) * 3.0f));
+            flipper.GetTransform().SetPosition(Vector3(-1.0f + static_cast<float>(i) * 0.5f, 0.05f,
+                                                       -5.0f + static_cast<float>(i % 2) * 3.0f));
             auto& blade = flipper.AddComponent<engine::BoxCollider>();
             blade.size = Vector3(0.6f, 0.1f, 0.1f);
             blade.center = Vector3(0.3f, 0, 0);

@@ -36,7 +36,8 @@ void BM_OffscreenRender(benchmark::State& state) {
     auto material = std::make_shared<Material>();
     for (int i = 0; i < 100; ++i) {  // 100 spheres of 480 triangles: 48k triangles
         Object& ball = scene.CreateObject("ball" + std::to_string(i));
-        ball.GetTransform().SetPosition({(i % 10) - 4.5f, 0, (i / 10) - 4.5f});
+        ball.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) - 4.5f});
         ball.AddComponent<MeshFilter>().SetMesh(MeshBuilder::Sphere(0.45f, 24, 10));
         ball.AddComponent<MeshRenderer>().sharedMaterials = {material};
     }

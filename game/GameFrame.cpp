@@ -22,8 +22,8 @@ void Game::Update() {
 
     fpsTime += deltaTime;
     if (fpsTime >= 1.0f) {
-        fps = engine::Time::FrameCount() - fpsLastStamp;
-        fpsLastStamp = engine::Time::FrameCount();
+        fps = static_cast<int>(engine::Time::FrameCount() - fpsLastStamp);
+        fpsLastStamp = static_cast<int>(engine::Time::FrameCount());
         fpsTime = 0.0f;
     }
 

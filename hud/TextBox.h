@@ -37,7 +37,7 @@ public:
     static constexpr std::uint8_t TEXT_PRIVACY_POLICY = 143;
 
     /// The panel's text service (the LocalizedText on its own object); may be set later.
-    explicit TextBox(LocalizedText* localizedText = nullptr) : localizedText(localizedText) {}
+    explicit TextBox(LocalizedText* localizedTextIn = nullptr) : localizedText(localizedTextIn) {}
 
     /// Composes the text of id with data and keeps both; ids without a text give "".
     void SetText(std::uint8_t id, const std::vector<std::string>& data = {});

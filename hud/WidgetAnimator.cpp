@@ -56,16 +56,16 @@ int WidgetAnimator::StringToHash(const std::string& name) {
     return static_cast<int>(std::hash<std::string>{}(name)&0x7fffffff);
 }
 
-WidgetAnimator::WidgetAnimator(std::string kind, engine::Object& object,
-                               std::function<void(const std::string&)> callback,
-                               std::function<void(bool)> show)
-    : kind(std::move(kind)),
-      object(object),
-      callback(std::move(callback)),
-      show(std::move(show)),
-      baseScale(object.GetTransform().LocalScale()) {
-    if (Clips().find(this->kind) == Clips().end()) {
-        throw std::runtime_error("no widget clips for " + this->kind);
+WidgetAnimator::WidgetAnimator(std::string widgetKind, engine::Object& widgetObject,
+                               std::function<void(const std::string&)> callMethod,
+                               std::function<void(bool)> showMeshes)
+    : kind(std::move(widgetKind)),
+      object(widgetObject),
+      callback(std::move(callMethod)),
+      show(std::move(showMeshes)),
+      baseScale(widgetObject.GetTransform().LocalScale()) {
+    if (Clips().find(kind) == Clips().end()) {
+        throw std::runtime_error("no widget clips for " + kind);
     }
     Animators().push_back(this);
 }

@@ -35,8 +35,8 @@ public:
 
     /// kind: the widget class's entry in the clip file; object: what the clips scale and show;
     /// callback: runs the widget's method of the given name; show: shows or hides the widget's meshes.
-    WidgetAnimator(std::string kind, engine::Object& object, std::function<void(const std::string&)> callback,
-                   std::function<void(bool)> show);
+    WidgetAnimator(std::string widgetKind, engine::Object& widgetObject,
+                   std::function<void(const std::string&)> callMethod, std::function<void(bool)> showMeshes);
     ~WidgetAnimator();
     WidgetAnimator(const WidgetAnimator&) = delete;
     WidgetAnimator& operator=(const WidgetAnimator&) = delete;

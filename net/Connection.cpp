@@ -40,8 +40,8 @@ void SetTimeouts(int fd, int millis) {
 
 Connection::Connection(std::int16_t sid) : Connection(sid, Settings{}) {}
 
-Connection::Connection(std::int16_t sid, Settings settings)
-    : serviceId(sid), settings(std::move(settings)), ping(2) {
+Connection::Connection(std::int16_t sid, Settings settingsIn)
+    : serviceId(sid), settings(std::move(settingsIn)), ping(2) {
     ping.WriteShort(0);
     cancelEvent = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }

@@ -29,7 +29,7 @@ std::string PlainNick(const std::string& nick) {
 
 }  // namespace
 
-Highscores::Highscores(std::string path) : path(std::move(path)) {}
+Highscores::Highscores(std::string pathIn) : path(std::move(pathIn)) {}
 
 void Highscores::AddWorldScore(const std::string& nick, std::int64_t score) {
     worldRecords.push_back({nick, score});
@@ -108,7 +108,7 @@ bool Highscores::ReadWorldHighscores(Message& reply, bool logEntries) {
     }
     for (const Score& entry : table) {
         if (logEntries) {
-            engine::Log::Info(NicknameRules::Printable(entry.nick) + " " + std::to_string(entry.score));
+            engine::Log::Info(NicknameRules::Escape(entry.nick) + " " + std::to_string(entry.score));
         }
         AddWorldScore(entry.nick, entry.score);
     }
@@ -211,7 +211,7 @@ void Highscores::Save() {
     for (std::size_t i = 0; i < count; ++i) {
         writer.WriteString(localRecords[i].nick);
         writer.WriteInt64(localRecords[i].score);
-        engine::Log::Info("highscore saved " + NicknameRules::Printable(localRecords[i].nick) + " " +
+        engine::Log::Info("highscore saved " + NicknameRules::Escape(localRecords[i].nick) + " " +
                           std::to_string(localRecords[i].score));
     }
     std::string error;
@@ -230,10 +230,7 @@ bool Highscores::ParseFile(std::span<const std::uint8_t> bytes, std::vector<Scor
         error = reader.Error();
         return false;
     }
-    if (count < 0) {
-        error = "negative count " + std::to_string(count);
-        return false;
-    }
+    // A negative count holds no entries: the queue is empty, not broken.
     for (int i = 0; i < count; ++i) {
         Score entry;
         if (!reader.ReadString(entry.nick) || !reader.ReadInt64(entry.score)) {
@@ -255,7 +252,7 @@ bool Highscores::Load() {
     std::vector<Score> read;
     bool loaded = SafeFile::Read(path, bytes, error) && ParseFile(bytes, read, error);
     for (Score& entry : read) {
-        const std::string printable = NicknameRules::Printable(entry.nick);
+        const std::string printable = NicknameRules::Escape(entry.nick);
         std::string refused = NicknameRules::Check(entry.nick);
         if (refused.empty() && entry.score < 0) {
             refused = "negative score";

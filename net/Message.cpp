@@ -42,8 +42,16 @@ void Message::WriteBytes(std::span<const std::uint8_t> source) {
 }
 
 void Message::WriteBytes(std::span<const std::uint8_t> source, int sourcePosition, int length) {
-    if (sourcePosition < 0 || length <= 0 ||
+    if (length == 0) {
+        return;
+    }
+    // A range outside the source is a caller's fault: the message says so instead of going out short.
+    if (sourcePosition < 0 || length < 0 ||
         static_cast<std::size_t>(sourcePosition) + static_cast<std::size_t>(length) > source.size()) {
+        if (!Failed()) {
+            error = "byte range " + std::to_string(sourcePosition) + "+" + std::to_string(length) +
+                    " outside a source of " + std::to_string(source.size());
+        }
         return;
     }
     EnsureCapacity(length);

@@ -28,6 +28,7 @@ public:
     void WriteByte(std::uint8_t value);
     void WriteSByte(std::int8_t value);
     void WriteBytes(std::span<const std::uint8_t> source);
+    /// A range outside source writes nothing and marks the message failed (see Failed()).
     void WriteBytes(std::span<const std::uint8_t> source, int sourcePosition, int length);
     void WriteShort(std::int16_t value);
     void WriteInt(std::int32_t value);

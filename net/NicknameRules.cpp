@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/Utf16.h"
@@ -12,6 +13,23 @@ namespace {
 struct Range {
     char32_t first, last;
 };
+
+template <std::size_t N>
+constexpr bool Sorted(const std::array<Range, N>& ranges) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (ranges[i].first <= ranges[i - 1].last) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool In(const std::array<Range, N>& ranges, char32_t cp) {
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,
+                               [](char32_t value, const Range& range) { return value < range.first; });
+    return it != ranges.begin() && cp <= std::prev(it)->last;
+}
 
 // Code points that join the character before them (combining marks of the common scripts,
 // joiners, selectors and modifiers). Sorted, not overlapping.
@@ -27,24 +45,52 @@ constexpr std::array<Range, 48> ATTACHING = {{
     {0xFE20, 0xFE2F},   {0x10A01, 0x10A0F}, {0x11000, 0x11002}, {0x1D165, 0x1D169}, {0x1D16D, 0x1D172},
     {0x1F3FB, 0x1F3FF}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
 }};
+static_assert(Sorted(ATTACHING));
 
-constexpr bool Sorted() {
-    for (std::size_t i = 1; i < ATTACHING.size(); ++i) {
-        if (ATTACHING[i].first <= ATTACHING[i - 1].last) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(Sorted());
+// The format characters (general category Cf).
+constexpr std::array<Range, 21> FORMAT = {{
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+}};
+static_assert(Sorted(FORMAT));
 
+// The bidi controls: marks, embeddings, overrides and isolates.
+constexpr std::array<Range, 4> BIDI = {
+    {{0x061C, 0x061C}, {0x200E, 0x200F}, {0x202A, 0x202E}, {0x2066, 0x2069}}};
+static_assert(Sorted(BIDI));
+
+// Format characters that join the visible character after them (number signs of Arabic,
+// Syriac and Kaithi).
+constexpr std::array<Range, 7> PREPENDED = {{{0x0600, 0x0605},
+                                             {0x06DD, 0x06DD},
+                                             {0x070F, 0x070F},
+                                             {0x0890, 0x0891},
+                                             {0x08E2, 0x08E2},
+                                             {0x110BD, 0x110BD},
+                                             {0x110CD, 0x110CD}}};
+static_assert(Sorted(PREPENDED));
+
+// Characters that show nothing on their own: spaces and the Hangul and braille blanks.
+constexpr std::array<Range, 11> BLANK = {{
+    {0x0020, 0x0020},
+    {0x00A0, 0x00A0},
+    {0x034F, 0x034F},
+    {0x115F, 0x1160},
+    {0x1680, 0x1680},
+    {0x2000, 0x200A},
+    {0x202F, 0x202F},
+    {0x205F, 0x205F},
+    {0x2800, 0x2800},
+    {0x3000, 0x3000},
+    {0x3164, 0x3164},
+}};
+static_assert(Sorted(BLANK));
+
+constexpr char32_t ZERO_WIDTH_NON_JOINER = 0x200C;
 constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
-
-bool Attaches(char32_t cp) {
-    auto it = std::upper_bound(ATTACHING.begin(), ATTACHING.end(), cp,
-                               [](char32_t value, const Range& range) { return value < range.first; });
-    return it != ATTACHING.begin() && cp <= std::prev(it)->last;
-}
 
 bool RegionalIndicator(char32_t cp) {
     return cp >= 0x1F1E6 && cp <= 0x1F1FF;
@@ -54,74 +100,65 @@ bool Control(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
-}  // namespace
+bool Separator(char32_t cp) {
+    return cp == 0x2028 || cp == 0x2029;
+}
 
-int NicknameRules::CountCharacters(std::string_view utf8) {
-    int count = 0;
+bool Tag(char32_t cp) {
+    return cp >= 0xE0020 && cp <= 0xE007F;
+}
+
+/// A character that shows something when it begins a user-perceived character.
+bool VisibleBase(char32_t cp) {
+    return !Control(cp) && !Separator(cp) && !In(FORMAT, cp) && !In(BLANK, cp) && !In(ATTACHING, cp) &&
+           cp != 0xFFA0;
+}
+
+/// For each code point, whether it begins a user-perceived character.
+std::vector<bool> Starts(const std::vector<char32_t>& codePoints) {
+    std::vector<bool> starts(codePoints.size());
     char32_t previous = 0;
     bool openFlag = false;
-    for (char32_t cp : engine::Utf16::CodePoints(utf8)) {
-        bool joins = count > 0 &&
-                     (Attaches(cp) || previous == ZERO_WIDTH_JOINER || (RegionalIndicator(cp) && openFlag));
-        if (!joins) {
-            ++count;
-        }
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        char32_t cp = codePoints[i];
+        bool joins = i > 0 && (In(ATTACHING, cp) || previous == ZERO_WIDTH_JOINER ||
+                               (RegionalIndicator(cp) && openFlag));
+        starts[i] = !joins;
         openFlag = RegionalIndicator(cp) && !(joins && openFlag);
         previous = cp;
     }
-    return count;
+    return starts;
 }
 
-std::string NicknameRules::Printable(std::string_view text) {
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    auto byte = [&out](std::uint8_t b) {
-        out += "\\x";
-        out += HEX[b >> 4];
-        out += HEX[b & 15];
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        if (lead < 0x80) {
-            if (lead < 0x20 || lead == 0x7F) {
-                byte(lead);
-            } else if (lead == '\\') {
-                out += "\\\\";
-            } else {
-                out += static_cast<char>(lead);
-            }
-            ++i;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        bool whole = length != 0 && lead < 0xF5 && i + length <= text.size();
-        char32_t cp = whole ? lead & (0x7F >> length) : 0;
-        for (std::size_t k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        const bool shortest = (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) || length == 2;
-        if (!whole || !shortest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            byte(lead);
-            ++i;
-            continue;
-        }
-        if (Control(cp) || cp == 0x2028 || cp == 0x2029) {
-            out += "\\u{";
-            std::string digits;
-            for (char32_t v = cp; v != 0; v >>= 4) {
-                digits.insert(digits.begin(), HEX[v & 15]);
-            }
-            out += digits + "}";
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    return out;
+}
+
+void AppendHex(std::string& out, const char* format, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    out += text;
+}
+
+}  // namespace
+
+int NicknameRules::CountCharacters(std::string_view utf8) {
+    std::vector<bool> starts = Starts(engine::Utf16::CodePoints(utf8));
+    return static_cast<int>(std::count(starts.begin(), starts.end(), true));
 }
 
 std::string NicknameRules::Check(std::string_view nick) {
@@ -135,11 +172,80 @@ std::string NicknameRules::Check(std::string_view nick) {
         return "nickname not valid UTF-8";
     }
     std::vector<char32_t> codePoints = engine::Utf16::CodePoints(nick);
-    if (std::any_of(codePoints.begin(), codePoints.end(), Control)) {
-        return "control character in nickname";
+    std::vector<bool> starts = Starts(codePoints);
+    bool anyVisible = false;
+    bool characterVisible = false;  // the user-perceived character being walked shows something
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        char32_t cp = codePoints[i];
+        bool nextVisible = i + 1 < codePoints.size() && VisibleBase(codePoints[i + 1]);
+        if (starts[i]) {
+            characterVisible = VisibleBase(cp);
+            anyVisible = anyVisible || characterVisible;
+        }
+        if (Control(cp)) {
+            return "control character in nickname";
+        }
+        if (Separator(cp)) {
+            return "line or paragraph separator in nickname";
+        }
+        if (In(BIDI, cp)) {
+            return "bidi control in nickname";
+        }
+        if (!In(FORMAT, cp)) {
+            continue;
+        }
+        bool joinsVisible = false;
+        if (cp == ZERO_WIDTH_JOINER || cp == ZERO_WIDTH_NON_JOINER || (cp >= 0x13430 && cp <= 0x1343F)) {
+            joinsVisible = characterVisible && nextVisible;
+        } else if (Tag(cp)) {
+            joinsVisible = characterVisible && !starts[i];
+        } else if (In(PREPENDED, cp)) {
+            joinsVisible = nextVisible;
+            anyVisible = anyVisible || nextVisible;
+        }
+        if (!joinsVisible) {
+            return "format character in nickname";
+        }
+    }
+    if (!anyVisible) {
+        return "no visible character in nickname";
     }
     if (CountCharacters(nick) > MAX_CHARACTERS) {
         return "nickname longer than " + std::to_string(MAX_CHARACTERS) + " characters";
     }
     return {};
+}
+
+std::string NicknameRules::Escape(std::string_view nick) {
+    std::string out;
+    out.reserve(nick.size());
+    if (!engine::Utf16::IsValidUtf8(nick)) {
+        // Malformed text: only printable ASCII is kept, every other byte is shown by its value.
+        for (char c : nick) {
+            auto byte = static_cast<unsigned char>(c);
+            if (byte == '\\' || byte == '"') {
+                out += '\\';
+                out += c;
+            } else if (byte >= 0x20 && byte < 0x7F) {
+                out += c;
+            } else {
+                AppendHex(out, "\\x%02X", byte);
+            }
+        }
+        return out;
+    }
+    for (char32_t cp : engine::Utf16::CodePoints(nick)) {
+        if (cp == '\\' || cp == '"') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (Control(cp)) {
+            AppendHex(out, "\\x%02X", static_cast<unsigned>(cp));
+        } else if (Separator(cp) ||
+                   (In(FORMAT, cp) && cp != ZERO_WIDTH_JOINER && cp != ZERO_WIDTH_NON_JOINER)) {
+            AppendHex(out, "\\u{%04X}", static_cast<unsigned>(cp));
+        } else {
+            AppendUtf8(out, cp);
+        }
+    }
+    return out;
 }

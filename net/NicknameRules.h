@@ -1,9 +1,16 @@
 #pragma once
-// What the game and the server accept as a nickname: well-formed UTF-8, 1 to 32 user-perceived
-// characters, no control characters, at most MAX_BYTES bytes. A user-perceived character is a base character
-// together with what attaches to it: combining marks, variation selectors, emoji skin-tone
-// modifiers and tags, the character after a zero-width joiner, the second regional indicator of a
-// flag, and Hangul vowel and final jamo.
+// What a nickname may be, for the game's nickname dialog and the highscore server alike, and how a
+// nickname from anywhere (a file, the server, a player) is written into a log line or a terminal.
+//
+// An acceptable nickname is well-formed UTF-8 of at most MAX_BYTES bytes and 1 to 32
+// user-perceived characters with at least one visible character, and holds no control
+// characters, no bidi controls, no line or paragraph separators and no other format characters,
+// except those that join visible characters (the zero-width joiner and non-joiner between two
+// visible characters, emoji tags after a visible base, prepended number signs before one).
+//
+// A user-perceived character is a base character together with what attaches to it: combining
+// marks, variation selectors, emoji skin-tone modifiers and tags, the character after a zero-width
+// joiner, the second regional indicator of a flag, and Hangul vowel and final jamo.
 
 #include <cstddef>
 #include <string>
@@ -18,8 +25,8 @@ public:
     static std::string Check(std::string_view nick);
     /// User-perceived characters of well-formed UTF-8.
     static int CountCharacters(std::string_view utf8);
-    /// text made safe for a log line or a terminal: control characters, line and paragraph
-    /// separators and bytes that are no UTF-8 become \xNN or \u{N} escapes, a backslash becomes two;
-    /// everything else stays as it is.
-    static std::string Printable(std::string_view text);
+    /// nick made safe for a log line or a terminal: printable characters as they are; backslash,
+    /// double quote, controls, format characters, separators and malformed bytes as escapes
+    /// (\\, \", \xNN for a byte below 0x100 or a malformed one, \u{XXXX} otherwise).
+    static std::string Escape(std::string_view nick);
 };

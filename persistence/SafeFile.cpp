@@ -68,8 +68,16 @@ bool SafeFile::Write(const std::string& path, const std::vector<std::uint8_t>& b
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // The descriptor is closed whatever fsync says, so a failing disk cannot leak descriptors.
+    bool flushed = ::fsync(fd) == 0;
+    if (!flushed) {
         error = SystemError("Could not flush", temporary);
+    }
+    if (::close(fd) != 0 && flushed) {
+        error = SystemError("Could not close", temporary);
+        flushed = false;
+    }
+    if (!flushed) {
         ::unlink(temporary.c_str());
         return false;
     }

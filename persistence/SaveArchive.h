@@ -15,8 +15,8 @@ class SaveArchive {
 public:
     enum class Mode { WRITE, CHECK, LOAD };
 
-    explicit SaveArchive(ValueWriter& writer) : mode(Mode::WRITE), writer(&writer) {}
-    SaveArchive(ValueReader& reader, Mode mode) : mode(mode), reader(&reader) {}
+    explicit SaveArchive(ValueWriter& to) : mode(Mode::WRITE), writer(&to) {}
+    SaveArchive(ValueReader& from, Mode pass) : mode(pass), reader(&from) {}
 
     /// Whether this pass puts the values it reads into the fields.
     bool Loading() const { return mode == Mode::LOAD; }

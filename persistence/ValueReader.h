@@ -10,7 +10,7 @@
 
 class ValueReader {
 public:
-    explicit ValueReader(std::span<const std::uint8_t> data) : data(data) {}
+    explicit ValueReader(std::span<const std::uint8_t> dataIn) : data(dataIn) {}
 
     bool ReadBool(bool& value);
     bool ReadByte(std::uint8_t& value);

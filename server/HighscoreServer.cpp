@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "net/NicknameRules.h"
 #include "server/ScoreStore.h"
 #include "server/Session.h"
 
@@ -16,14 +17,14 @@ std::vector<std::uint8_t> Code(std::int16_t code) {
 
 }  // namespace
 
-HighscoreServer::HighscoreServer(asio::io_context& io, ServerSettings settings, ScoreStore& store)
+HighscoreServer::HighscoreServer(asio::io_context& io, ServerSettings settingsIn, ScoreStore& storeIn)
     : acceptor(io),
       acceptRetry(io),
-      settings(std::move(settings)),
-      store(store),
-      table(static_cast<std::size_t>(this->settings.tableSize)),
-      limiter(this->settings.rateLimit, this->settings.rateBurst),
-      maxFrameLength(RequestParser::MaxPayload(this->settings.maxPairs)) {}
+      settings(std::move(settingsIn)),
+      store(storeIn),
+      table(static_cast<std::size_t>(settings.tableSize)),
+      limiter(settings.rateLimit, settings.rateBurst),
+      maxFrameLength(RequestParser::MaxPayload(settings.maxPairs)) {}
 
 void HighscoreServer::Log(const std::string& peer, const std::string& text) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -158,7 +159,8 @@ void HighscoreServer::StorePending() {
     for (const PendingPut& put : batch) {
         table.Insert(put.scores);
         Log(put.session->Peer(), "PUT " + std::to_string(put.scores.size()) + " scores stored, top score " +
-                                     std::to_string(put.scores.front().score));
+                                     std::to_string(put.scores.front().score) + " by \"" +
+                                     NicknameRules::Escape(put.scores.front().nick) + "\"");
         put.session->Answer(table.Reply());
     }
 }

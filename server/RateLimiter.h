@@ -12,7 +12,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     /// rate: tokens per second; burst: the most tokens an address can save up.
-    RateLimiter(double rate, double burst) : rate(rate), burst(burst) {}
+    RateLimiter(double rateIn, double burstIn) : rate(rateIn), burst(burstIn) {}
 
     /// Takes a token for address; false when it has none left.
     bool Allow(const std::string& address, Clock::time_point now = Clock::now());

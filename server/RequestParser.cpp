@@ -69,7 +69,8 @@ RequestParser::Request RequestParser::Parse(std::span<const std::uint8_t> payloa
         }
         std::string why = NicknameRules::Check(nick);
         if (!why.empty()) {
-            return Refuse(Kind::BAD_PUT, "pair " + std::to_string(i + 1) + ": " + why);
+            return Refuse(Kind::BAD_PUT, "pair " + std::to_string(i + 1) + ": " + why + " \"" +
+                                             NicknameRules::Escape(nick) + "\"");
         }
         if (score < 0) {
             return Refuse(Kind::BAD_PUT, "pair " + std::to_string(i + 1) + ": negative score");

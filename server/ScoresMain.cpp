@@ -1,7 +1,8 @@
 // korvane-scores: a small command-line client of the highscore server, for operators and tests.
 //   korvane-scores [--host HOST] [--port N] [--timeout-ms N] get
 //   korvane-scores [--host HOST] [--port N] [--timeout-ms N] put NICK SCORE
-// Prints the world table (rank, nickname, score per line); after put also where the score placed.
+// Prints the world table (rank, nickname escaped, score per line); after put also where the score
+// placed.
 // Exit status: 0 answered, 1 connection failure or server error, 2 bad usage.
 
 #include <charconv>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "net/Connection.h"
 #include "net/Highscores.h"
+#include "net/NicknameRules.h"
 #include "net/ServerAddress.h"
 
 namespace {
@@ -104,13 +106,20 @@ int main(int argc, char** argv) {
             if (code != Highscores::SERVER_HIGHSCORES) {
                 continue;
             }
+            // A table cannot hold fewer than no entries: a negative count is a broken answer.
+            Message peek = *reply;
+            std::int16_t count = 0;
+            if (peek.ReadShort(count) && count < 0) {
+                return Fail("malformed table: negative count " + std::to_string(count));
+            }
             std::vector<Highscores::Score> table;
             if (!Highscores::ParseWorldTable(*reply, table)) {
                 return Fail("malformed table: " + reply->Error());
             }
             int placed = 0;
             for (std::size_t i = 0; i < table.size(); ++i) {
-                std::printf("%zu. %s %lld\n", i + 1, table[i].nick.c_str(),
+                // The nicknames come from other players: nothing in them may reach the terminal raw.
+                std::printf("%zu. %s %lld\n", i + 1, NicknameRules::Escape(table[i].nick).c_str(),
                             static_cast<long long>(table[i].score));
                 if (isPut && placed == 0 && table[i].nick == words[1] && table[i].score == score) {
                     placed = static_cast<int>(i) + 1;

@@ -3,12 +3,13 @@
 #include "server/HighscoreServer.h"
 #include "server/RequestParser.h"
 
-Session::Session(asio::ip::tcp::socket socket, HighscoreServer& server, std::string peer, std::string address)
-    : socket(std::move(socket)),
-      idleTimer(this->socket.get_executor()),
-      server(server),
-      peer(std::move(peer)),
-      address(std::move(address)) {}
+Session::Session(asio::ip::tcp::socket socketIn, HighscoreServer& serverIn, std::string peerIn,
+                 std::string addressIn)
+    : socket(std::move(socketIn)),
+      idleTimer(socket.get_executor()),
+      server(serverIn),
+      peer(std::move(peerIn)),
+      address(std::move(addressIn)) {}
 
 void Session::Start() {
     ReadHeader();

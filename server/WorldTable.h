@@ -12,7 +12,7 @@ class WorldTable {
 public:
     static constexpr std::int16_t SERVER_HIGHSCORES = 2;
 
-    explicit WorldTable(std::size_t size) : size(size) {}
+    explicit WorldTable(std::size_t sizeIn) : size(sizeIn) {}
 
     /// Replaces the entries with ranked (already in rank order, as the store gives them).
     void Reset(std::vector<ScoreEntry> ranked);

@@ -14,7 +14,7 @@ const std::string MISSING = "???";
 
 }  // namespace
 
-LocalizedText::LocalizedText(std::shared_ptr<const TextAsset> data) : data(std::move(data)) {
+LocalizedText::LocalizedText(std::shared_ptr<const TextAsset> dataIn) : data(std::move(dataIn)) {
     if (!loadedTexts) {
         loadedTexts.emplace();
         components.emplace();

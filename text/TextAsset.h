@@ -24,8 +24,8 @@ public:
     /// The whole text as UTF-16 code units (a leading byte-order mark removed).
     std::u16string_view Text() const { return text; }
 
-    TextAsset(std::int32_t identity, std::string name, std::u16string text)
-        : identity(identity), name(std::move(name)), text(std::move(text)) {}
+    TextAsset(std::int32_t identityIn, std::string nameIn, std::u16string textIn)
+        : identity(identityIn), name(std::move(nameIn)), text(std::move(textIn)) {}
 
 private:
     std::int32_t identity;

@@ -94,10 +94,10 @@ void AudioClip::ReleaseAllBuffers() {
     }
 }
 
-AudioClip::AudioClip(std::vector<std::int16_t> samples, int channels, int sampleRate)
-    : samples(std::move(samples)),
-      channels(channels < 1 ? 1 : channels),
-      sampleRate(sampleRate < 1 ? 1 : sampleRate) {
+AudioClip::AudioClip(std::vector<std::int16_t> samplesIn, int channelsIn, int sampleRateIn)
+    : samples(std::move(samplesIn)),
+      channels(channelsIn < 1 ? 1 : channelsIn),
+      sampleRate(sampleRateIn < 1 ? 1 : sampleRateIn) {
     Live().push_back(this);
 }
 

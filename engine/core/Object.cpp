@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Object::Object(Scene& scene, std::string name) : scene(scene), name(std::move(name)), transform(*this) {}
+Object::Object(Scene& sceneIn, std::string nameIn)
+    : scene(sceneIn), name(std::move(nameIn)), transform(*this) {}
 
 Object::~Object() {
     // Children first, then our components, mirroring the OnDestroy order.

@@ -9,8 +9,8 @@ namespace engine {
 
 class ObjectNotFoundError : public std::runtime_error {
 public:
-    ObjectNotFoundError(std::string path, const std::string& message)
-        : std::runtime_error(message), path(std::move(path)) {}
+    ObjectNotFoundError(std::string pathIn, const std::string& message)
+        : std::runtime_error(message), path(std::move(pathIn)) {}
 
     /// The path (or object path plus component type) that was not found.
     const std::string& Path() const { return path; }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Scene::Scene(std::string name) : name(std::move(name)), root(std::make_unique<Object>(*this, "")) {}
+Scene::Scene(std::string nameIn) : name(std::move(nameIn)), root(std::make_unique<Object>(*this, "")) {}
 
 Scene::~Scene() {
     tearingDown = true;

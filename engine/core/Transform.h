@@ -12,7 +12,7 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner(owner) {}
+    explicit Transform(Object& ownerIn) : owner(ownerIn) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 

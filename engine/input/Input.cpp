@@ -198,8 +198,8 @@ void Input::BeginFrame(int screenWidth, int screenHeight) {
     s.touches.clear();
     for (Contact& contact : s.contacts) {
         if (contact.keyHalf != Half::None) {
-            contact.x = screenWidth * (contact.keyHalf == Half::Left ? 0.25f : 0.75f);
-            contact.y = screenHeight * 0.5f;
+            contact.x = static_cast<float>(screenWidth) * (contact.keyHalf == Half::Left ? 0.25f : 0.75f);
+            contact.y = static_cast<float>(screenHeight) * 0.5f;
         }
         TouchPhase phase;
         if (!contact.beganReported) {

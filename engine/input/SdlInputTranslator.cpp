@@ -141,7 +141,7 @@ void HandleSensor(const SDL_SensorEvent& event) {
         return;
     }
     Uint32 now = SDL_GetTicks();
-    float deltaTime = D().lastSensorTicks ? (now - D().lastSensorTicks) / 1000.0f : 0.0f;
+    float deltaTime = D().lastSensorTicks ? static_cast<float>(now - D().lastSensorTicks) / 1000.0f : 0.0f;
     D().lastSensorTicks = now;
     // SDL reports m/s^2 with gravity pushing up; the game wants g with gravity pulling down.
     float scale = -1.0f / SDL_STANDARD_GRAVITY;
@@ -187,8 +187,9 @@ void SdlInputTranslator::CloseDevices() {
 
 void SdlInputTranslator::Handle(const SDL_Event& event, int windowWidth, int windowHeight, int pixelWidth,
                                 int pixelHeight) {
-    float scaleX = windowWidth > 0 ? static_cast<float>(pixelWidth) / windowWidth : 1.0f;
-    float scaleY = windowHeight > 0 ? static_cast<float>(pixelHeight) / windowHeight : 1.0f;
+    float scaleX = windowWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(windowWidth) : 1.0f;
+    float scaleY =
+        windowHeight > 0 ? static_cast<float>(pixelHeight) / static_cast<float>(windowHeight) : 1.0f;
     Key key;
     switch (event.type) {
         case SDL_QUIT:
@@ -207,14 +208,16 @@ void SdlInputTranslator::Handle(const SDL_Event& event, int windowWidth, int win
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                Input::PointerDown(Input::MOUSE_SOURCE, event.button.x * scaleX,
-                                   pixelHeight - event.button.y * scaleY);
+                Input::PointerDown(
+                    Input::MOUSE_SOURCE, static_cast<float>(event.button.x) * scaleX,
+                    static_cast<float>(pixelHeight) - static_cast<float>(event.button.y) * scaleY);
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK)) {
-                Input::PointerMove(Input::MOUSE_SOURCE, event.motion.x * scaleX,
-                                   pixelHeight - event.motion.y * scaleY);
+                Input::PointerMove(
+                    Input::MOUSE_SOURCE, static_cast<float>(event.motion.x) * scaleX,
+                    static_cast<float>(pixelHeight) - static_cast<float>(event.motion.y) * scaleY);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -223,12 +226,12 @@ void SdlInputTranslator::Handle(const SDL_Event& event, int windowWidth, int win
             }
             break;
         case SDL_FINGERDOWN:
-            Input::PointerDown(event.tfinger.fingerId, event.tfinger.x * pixelWidth,
-                               (1.0f - event.tfinger.y) * pixelHeight);
+            Input::PointerDown(event.tfinger.fingerId, event.tfinger.x * static_cast<float>(pixelWidth),
+                               (1.0f - event.tfinger.y) * static_cast<float>(pixelHeight));
             break;
         case SDL_FINGERMOTION:
-            Input::PointerMove(event.tfinger.fingerId, event.tfinger.x * pixelWidth,
-                               (1.0f - event.tfinger.y) * pixelHeight);
+            Input::PointerMove(event.tfinger.fingerId, event.tfinger.x * static_cast<float>(pixelWidth),
+                               (1.0f - event.tfinger.y) * static_cast<float>(pixelHeight));
             break;
         case SDL_FINGERUP:
             Input::PointerUp(event.tfinger.fingerId);

@@ -56,7 +56,8 @@ std::vector<Vector3> CatmullRom::Sample(int samplesPerSpan) const {
     const std::size_t spans = SpanCount();
     for (std::size_t s = 0; s < spans; ++s) {
         for (int i = 0; i < samplesPerSpan; ++i) {
-            samples.push_back(Evaluate(static_cast<float>(s) + static_cast<float>(i) / samplesPerSpan));
+            samples.push_back(
+                Evaluate(static_cast<float>(s) + static_cast<float>(i) / static_cast<float>(samplesPerSpan)));
         }
     }
     if (!points.empty()) {

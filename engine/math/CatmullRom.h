@@ -11,7 +11,7 @@ namespace engine {
 class CatmullRom {
 public:
     /// The curve passes through every point; the ends are extended by mirroring. Needs 2+ points.
-    explicit CatmullRom(std::vector<Vector3> points) : points(std::move(points)) {}
+    explicit CatmullRom(std::vector<Vector3> pointsIn) : points(std::move(pointsIn)) {}
 
     /// Number of spans (points - 1).
     std::size_t SpanCount() const { return points.size() < 2 ? 0 : points.size() - 1; }

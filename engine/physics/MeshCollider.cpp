@@ -14,8 +14,8 @@ namespace {
 // use the surface's normal, so a rolling ball does not hop at every seam.
 class OwningMeshShape : public btBvhTriangleMeshShape {
 public:
-    explicit OwningMeshShape(std::unique_ptr<btTriangleMesh> mesh)
-        : btBvhTriangleMeshShape(mesh.get(), true), mesh(std::move(mesh)) {
+    explicit OwningMeshShape(std::unique_ptr<btTriangleMesh> meshIn)
+        : btBvhTriangleMeshShape(meshIn.get(), true), mesh(std::move(meshIn)) {
         btGenerateInternalEdgeInfo(this, &edges);
     }
 

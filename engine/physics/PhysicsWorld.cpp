@@ -72,7 +72,7 @@ Collider* PhysicsEntry::ColliderAt(int childIndex) const {
     return colliders.empty() ? nullptr : colliders.front();
 }
 
-PhysicsWorld::Impl::Impl(Scene& scene) : scene(scene) {
+PhysicsWorld::Impl::Impl(Scene& sceneIn) : scene(sceneIn) {
     layerMasks.fill(0xFFFFFFFFu);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     gContactAddedCallback = SmoothMeshEdges;
@@ -570,7 +570,7 @@ namespace {
 
 // Nearest hit on the layers of a mask; keeps which child of a compound was hit.
 struct LayerRayCallback : btCollisionWorld::RayResultCallback {
-    LayerRayCallback(std::uint32_t mask) : mask(mask) {}
+    LayerRayCallback(std::uint32_t maskIn) : mask(maskIn) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
     }

@@ -19,7 +19,7 @@ std::uint64_t PairKey(int a, int b) {
 
 // Sensor ids a body overlaps now.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    explicit OverlapCallback(int self) : self(self) {}
+    explicit OverlapCallback(int selfIn) : self(selfIn) {}
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() <= 0.0f) {

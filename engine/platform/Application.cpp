@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameFence.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-Application::Application(ApplicationOptions options) : options(std::move(options)) {}
+Application::Application(ApplicationOptions optionsIn) : options(std::move(optionsIn)) {}
 
 Application::~Application() {
     SdlInputTranslator::CloseDevices();
@@ -128,6 +129,7 @@ bool Application::RunFrame() {
             screenshotPath.clear();
         }
         window->Present();
+        FrameFence::EndFrame();
     }
     stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     ++frames;

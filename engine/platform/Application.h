@@ -3,7 +3,8 @@
 // it repeatedly; a browser build hands it to its main loop). Each frame: poll events into Input, take
 // the frame time, advance the clock and the audio sources, call the game's frame callback once, run the
 // fixed physics steps (the game's physics callback, then the world's step, each 1/480 s), render the
-// cameras, present. Nothing else of the game is driven by the engine.
+// cameras, present, and wait until the renderer is at most one frame behind (FrameFence). Nothing else of the
+// game is driven by the engine.
 
 #include <chrono>
 #include <functional>
@@ -44,7 +45,7 @@ public:
     void Run();
     /// True once the app should end.
     bool Finished() const;
-    /// CPU time per frame so far.
+    /// Time per frame so far (including the wait for the renderer).
     const FrameStats& Stats() const { return stats; }
     /// The options it runs with.
     const ApplicationOptions& Options() const { return options; }

@@ -23,12 +23,20 @@ double FrameStats::MeanMilliseconds() const {
     return std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
 }
 
+double FrameStats::MedianMilliseconds() const {
+    return Percentile(0.5);
+}
+
 double FrameStats::Percentile99Milliseconds() const {
+    return Percentile(0.99);
+}
+
+double FrameStats::Percentile(double fraction) const {
     if (samples.empty()) {
         return 0;
     }
     std::vector<double> sorted = samples;
-    std::size_t rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
+    std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     rank = std::clamp<std::size_t>(rank, 1, sorted.size()) - 1;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(rank), sorted.end());
     return sorted[rank];

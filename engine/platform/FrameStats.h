@@ -1,6 +1,6 @@
 #pragma once
-// CPU time of recent frames (from the start of a frame's work to its present), for the app's report:
-// the mean and the 99th percentile. The frame runner records one sample per frame.
+// Time of recent frames (from the start of a frame's work until the renderer has caught up), for the
+// app's report: the mean, the median and the 99th percentile. The frame runner records one sample per frame.
 
 #include <cstddef>
 #include <vector>
@@ -18,12 +18,16 @@ public:
     long long Count() const { return count; }
     /// Mean CPU time of the kept frames, in ms (0 without frames).
     double MeanMilliseconds() const;
+    /// Median time of the kept frames, in ms (nearest rank; 0 without frames).
+    double MedianMilliseconds() const;
     /// 99th percentile of the kept frames' CPU time, in ms (nearest rank; 0 without frames).
     double Percentile99Milliseconds() const;
     /// Forgets every sample.
     void Clear();
 
 private:
+    double Percentile(double fraction) const;
+
     std::vector<double> samples;
     std::size_t next = 0;
     long long count = 0;

@@ -85,7 +85,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    return ViewportToWorldPoint(Vector3(screen.x / PixelWidth(), screen.y / PixelHeight(), screen.z));
+    return ViewportToWorldPoint(Vector3(screen.x / static_cast<float>(PixelWidth()),
+                                        screen.y / static_cast<float>(PixelHeight()), screen.z));
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -97,7 +98,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 viewport = WorldToViewportPoint(world);
-    return Vector3(viewport.x * PixelWidth(), viewport.y * PixelHeight(), viewport.z);
+    return Vector3(viewport.x * static_cast<float>(PixelWidth()),
+                   viewport.y * static_cast<float>(PixelHeight()), viewport.z);
 }
 
 void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const {
@@ -141,7 +143,6 @@ bool Camera::Render() {
 }
 
 void Camera::RenderAll() {
-    RenderPipeline::ClearScreen(Screen::Width(), Screen::Height());
     static std::vector<Camera*> cameras;
     cameras.clear();
     for (Camera* camera : Live()) {
@@ -151,6 +152,11 @@ void Camera::RenderAll() {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // The screen is cleared once: by the first camera that draws on it, if that one clears colour.
+    auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->TargetTexture(); });
+    if (first == cameras.end() || (*first)->clearFlags != ClearFlags::SolidColor) {
+        RenderPipeline::ClearScreen(Screen::Width(), Screen::Height());
+    }
     for (Camera* camera : cameras) {
         camera->Render();
     }

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-Material::Material(ShaderKind shader) : shader(shader) {
+Material::Material(ShaderKind shaderIn) : shader(shaderIn) {
     colors["_Color"] = glm::vec4(1.0f);
     colors["_EmissionColor"] = glm::vec4(0.0f);
 }

@@ -20,6 +20,7 @@ public:
 
     ShaderKind shader;         ///< shading model
     bool transparent = false;  ///< alpha blended and drawn after opaque surfaces, far to near
+    bool twoSided = false;     ///< drawn from both sides (open or flat meshes); else back faces are culled
     std::string name;          ///< for logs and the scene file
 
     /// A copy with its own properties (a renderer's own instance).

@@ -49,6 +49,11 @@ std::shared_ptr<Material> MaterialReader::Read(const nlohmann::json& value, cons
                 fail("material \"transparent\": expected true or false");
             }
             material->transparent = item.get<bool>();
+        } else if (key == "twoSided") {
+            if (!item.is_boolean()) {
+                fail("material \"twoSided\": expected true or false");
+            }
+            material->twoSided = item.get<bool>();
         } else if (key == "colors" && item.is_object()) {
             for (const auto& [name, color] : item.items()) {
                 material->SetColor(name, ReadColor(color, name, fail));

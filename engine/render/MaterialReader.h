@@ -1,7 +1,7 @@
 #pragma once
 // Reads a material description of a scene file:
 //   {"shader": "lit" | "unlit", "color": [r, g, b(, a)], "emission": [r, g, b(, a)],
-//    "texture": "textures/playfield.png", "transparent": false,
+//    "texture": "textures/playfield.png", "transparent": false, "twoSided": false,
 //    "colors": {"_Name": [r, g, b, a]}, "floats": {"_Name": 0.5}}
 // Every key is optional; colours default to white and no emission.
 

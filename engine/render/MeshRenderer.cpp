@@ -75,6 +75,15 @@ void MeshRenderer::AppendTo(std::vector<RenderPipeline::Item>& items) {
     item.model = GetTransform().LocalToWorldMatrix();
     item.materials = &sharedMaterials;
     item.overrides = overrides.IsEmpty() ? nullptr : &overrides;
+    if (boundsMesh != mesh || boundsVersion != mesh->Version()) {
+        localBounds = mesh->ComputeBounds();
+        boundsMesh = mesh;
+        boundsVersion = mesh->Version();
+    }
+    const glm::mat3 axes(item.model);
+    const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+    item.center = Vector3(item.model * Vector4(localBounds.center, 1.0f));
+    item.radius = glm::length(localBounds.extents) * scale;
     items.push_back(item);
 }
 

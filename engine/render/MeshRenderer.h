@@ -47,6 +47,10 @@ private:
     MaterialPropertyBlock overrides;
     GpuMesh gpu;
     std::vector<bool> owned;
+    // Local bounds of the mesh last drawn (recomputed when the mesh or its version changes).
+    const MeshData* boundsMesh = nullptr;
+    std::uint64_t boundsVersion = 0;
+    Bounds localBounds;
 };
 
 }  // namespace engine

@@ -38,7 +38,36 @@ struct SubDraw {
     const RenderPipeline::Item* item;
     int subMesh;
     Material* material;
+    ShaderProgram* program;
     float distance;
+};
+
+// The six planes of a view-projection matrix (inside: dot(plane.xyz, p) + plane.w >= 0).
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& plane : planes) {
+            plane /= glm::length(glm::vec3(plane));
+        }
+    }
+    bool Sees(const glm::vec3& center, float radius) const {
+        if (radius < 0) {
+            return true;
+        }
+        for (const glm::vec4& plane : planes) {
+            if (glm::dot(glm::vec3(plane), center) + plane.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 struct ChosenLights {
@@ -118,20 +147,34 @@ void DrawOne(ShaderProgram& program, const SubDraw& draw) {
 }
 
 void DrawList(const std::vector<SubDraw>& draws, const RenderPipeline::View& view, const ChosenLights& lights,
-              const glm::vec4& ambient) {
+              const glm::vec4& ambient, std::vector<ShaderProgram*>& prepared) {
     ShaderProgram* current = nullptr;
+    int culling = -1;  // unknown
     for (const SubDraw& draw : draws) {
-        ShaderProgram* program = BuiltinShaders::Get(draw.material->shader);
-        if (!program) {
-            continue;
+        if (draw.program != current) {
+            current = draw.program;
+            current->Use();
+            if (std::find(prepared.begin(), prepared.end(), current) == prepared.end()) {
+                SetViewUniforms(*current, view, lights, ambient);
+                prepared.push_back(current);
+            }
         }
-        if (program != current) {
-            current = program;
-            program->Use();
-            SetViewUniforms(*program, view, lights, ambient);
+        const int cull = draw.material->twoSided ? 0 : 1;
+        if (cull != culling) {
+            culling = cull;
+            if (cull) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
         }
-        DrawOne(*program, draw);
+        DrawOne(*current, draw);
     }
+}
+
+// Fully transparent surfaces with no glow add nothing to the picture (a widget faded out).
+bool Invisible(const SubDraw& draw) {
+    return ColorOf(draw, "_Color").a <= 0.0f && ColorOf(draw, "_EmissionColor") == glm::vec4(0.0f);
 }
 
 }  // namespace
@@ -158,35 +201,55 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // procedural meshes are seen from both sides
+    // Our cameras mirror z into GL's eye space, so faces wound counter-clockwise seen from outside
+    // reach the screen clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
 
-    std::vector<SubDraw> opaque, transparent;
+    static std::vector<SubDraw> opaque, transparent;  // reused: no allocation per frame once grown
+    static std::vector<ShaderProgram*> prepared;
+    opaque.clear();
+    transparent.clear();
+    prepared.clear();
+    const Frustum frustum(view.projection * view.view);
     for (const Item& item : items) {
-        if (!item.mesh || !item.gpu || !item.materials || item.materials->empty()) {
+        if (!item.mesh || !item.gpu || !item.materials || item.materials->empty() ||
+            !frustum.Sees(item.center, item.radius)) {
             continue;
         }
-        float distance = glm::distance(glm::vec3(item.model[3]), view.position);
+        const glm::vec3 center = item.radius >= 0 ? item.center : glm::vec3(item.model[3]);
+        const float distance = glm::distance(center, view.position);
         for (int s = 0; s < static_cast<int>(item.mesh->subMeshes.size()); ++s) {
             std::size_t index = std::min(static_cast<std::size_t>(s), item.materials->size() - 1);
             Material* material = (*item.materials)[index].get();
-            if (material) {
-                (material->transparent ? transparent : opaque).push_back({&item, s, material, distance});
+            ShaderProgram* program = material ? BuiltinShaders::Get(material->shader) : nullptr;
+            if (!program) {
+                continue;
+            }
+            SubDraw draw{&item, s, material, program, distance};
+            if (!material->transparent) {
+                opaque.push_back(draw);
+            } else if (!Invisible(draw)) {
+                transparent.push_back(draw);
             }
         }
     }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const SubDraw& a, const SubDraw& b) { return a.distance < b.distance; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const SubDraw& a, const SubDraw& b) { return a.distance > b.distance; });
     ChosenLights chosen = Choose(lights, view.position);
     glDisable(GL_BLEND);
-    DrawList(opaque, view, chosen, ambient);
+    DrawList(opaque, view, chosen, ambient, prepared);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawList(transparent, view, chosen, ambient);
+        DrawList(transparent, view, chosen, ambient, prepared);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     if (view.target) {
         view.target->EndRender();

@@ -1,6 +1,8 @@
 #pragma once
-// Draws one camera's view: clears its target, then every opaque sub-mesh, then the transparent ones far
-// to near, lit by the given lights and the ambient colour. Cameras call it; it knows no scene objects.
+// Draws one camera's view: clears its target, then every opaque sub-mesh near to far (so hidden
+// fragments fail the depth test before they are shaded), then the transparent ones far to near, lit by
+// the given lights and the ambient colour. Items outside the view are skipped, and back faces are
+// culled unless a material is two-sided. Cameras call it; it knows no scene objects.
 
 #include <memory>
 #include <vector>
@@ -34,6 +36,8 @@ public:
         glm::mat4 model{1.0f};
         const std::vector<std::shared_ptr<Material>>* materials = nullptr;
         const MaterialPropertyBlock* overrides = nullptr;  ///< may be none
+        glm::vec3 center{0.0f};  ///< centre of a sphere around the mesh in the world, scene units
+        float radius = -1;       ///< that sphere's radius; negative: unknown (never culled)
     };
     /// A light in world space.
     struct Light {

@@ -25,11 +25,11 @@ GLuint DepthRenderbuffer(int width, int height, int depthBits, int samples) {
 
 }  // namespace
 
-RenderTexture::RenderTexture(int width, int height, int depthBits, int antiAliasing)
-    : width(std::max(width, 1)),
-      height(std::max(height, 1)),
-      depthBits(depthBits),
-      antiAliasing(std::max(antiAliasing, 1)) {}
+RenderTexture::RenderTexture(int widthIn, int heightIn, int depthBitsIn, int antiAliasingIn)
+    : width(std::max(widthIn, 1)),
+      height(std::max(heightIn, 1)),
+      depthBits(depthBitsIn),
+      antiAliasing(std::max(antiAliasingIn, 1)) {}
 
 RenderTexture::~RenderTexture() {
     Release();

@@ -19,7 +19,8 @@ public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     using FieldSetter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
 
-    ComponentType(std::string name, Factory factory) : name(std::move(name)), factory(std::move(factory)) {}
+    ComponentType(std::string nameIn, Factory factoryIn)
+        : name(std::move(nameIn)), factory(std::move(factoryIn)) {}
 
     const std::string& Name() const { return name; }
     std::unique_ptr<Component> Create() const { return factory(); }
@@ -43,7 +44,7 @@ private:
 template <class T>
 class ComponentTypeBuilder {
 public:
-    explicit ComponentTypeBuilder(ComponentType& type) : type(type) {}
+    explicit ComponentTypeBuilder(ComponentType& typeIn) : type(typeIn) {}
 
     /// A scene-set field stored in a member; the member's type picks the JSON reader (FieldReader.h).
     template <class M, class C>

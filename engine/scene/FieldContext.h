@@ -14,8 +14,8 @@ class Object;
 
 class FieldContext {
 public:
-    FieldContext(Scene& scene, const std::string& file, std::vector<std::function<void()>>& deferred)
-        : scene(scene), file(file), deferred(deferred) {}
+    FieldContext(Scene& sceneIn, const std::string& fileIn, std::vector<std::function<void()>>& deferredIn)
+        : scene(sceneIn), file(fileIn), deferred(deferredIn) {}
 
     Scene& GetScene() const { return scene; }
     /// The object whose component is being read.

@@ -118,7 +118,7 @@ MeshData MeshBuilder::Sphere(float radius, int segments, int rings) {
     std::vector<Vector2> profile;
     rings = std::max(rings, 2);
     for (int i = 0; i <= rings; ++i) {
-        const float a = -PI * 0.5f + PI * static_cast<float>(i) / rings;
+        const float a = -PI * 0.5f + PI * static_cast<float>(i) / static_cast<float>(rings);
         profile.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     profile.front().x = 0.0f;
@@ -136,11 +136,11 @@ MeshData MeshBuilder::Capsule(float radius, float height, int segments, int ring
     rings = std::max(rings, 1);
     std::vector<Vector2> profile;
     for (int i = 0; i <= rings; ++i) {
-        const float a = -PI * 0.5f + PI * 0.5f * static_cast<float>(i) / rings;
+        const float a = -PI * 0.5f + PI * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
         profile.emplace_back(radius * std::cos(a), -half + radius * std::sin(a));
     }
     for (int i = 0; i <= rings; ++i) {
-        const float a = PI * 0.5f * static_cast<float>(i) / rings;
+        const float a = PI * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
         profile.emplace_back(radius * std::cos(a), half + radius * std::sin(a));
     }
     profile.front().x = 0.0f;
@@ -154,9 +154,10 @@ MeshData MeshBuilder::Lathe(const std::vector<Vector2>& profile, int segments, b
     const int columns = segments + 1;  // the seam is doubled for texture coordinates
     auto ring = [&](std::size_t i, std::vector<Vector3>& points, std::vector<Vector2>& uvs) {
         for (int j = 0; j < columns; ++j) {
-            const float theta = 2.0f * PI * static_cast<float>(j % segments) / segments;
+            const float theta = 2.0f * PI * static_cast<float>(j % segments) / static_cast<float>(segments);
             points.emplace_back(profile[i].x * std::sin(theta), profile[i].y, profile[i].x * std::cos(theta));
-            uvs.emplace_back(static_cast<float>(j) / segments, static_cast<float>(i) / (profile.size() - 1));
+            uvs.emplace_back(static_cast<float>(j) / static_cast<float>(segments),
+                             static_cast<float>(i) / static_cast<float>(profile.size() - 1));
         }
     };
     if (profile.size() < 2) {
@@ -280,7 +281,7 @@ MeshData MeshBuilder::Sweep(const std::vector<Vector2>& profile, const std::vect
     Vector3 previousTangent = spline.Tangent(0.0f);
     Vector3 right(1.0f, 0.0f, 0.0f);
     for (int s = 0; s < slices; ++s) {
-        const float t = static_cast<float>(s) / samplesPerSpan;
+        const float t = static_cast<float>(s) / static_cast<float>(samplesPerSpan);
         const Vector3 centre = spline.Evaluate(t);
         const Vector3 tangent = spline.Tangent(t);
         const Vector3 level = glm::cross(Vector3(0.0f, 1.0f, 0.0f), tangent);

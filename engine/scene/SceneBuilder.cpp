@@ -22,13 +22,13 @@ std::string ChildPath(const Object& parent, const std::string& name) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(Scene& scene, nlohmann::json documentIn, std::string fileIn,
-                           const ComponentRegistry& registry, Object* parent)
-    : scene(scene),
+SceneBuilder::SceneBuilder(Scene& sceneIn, nlohmann::json documentIn, std::string fileIn,
+                           const ComponentRegistry& registryIn, Object* parent)
+    : scene(sceneIn),
       document(std::move(documentIn)),
       file(std::move(fileIn)),
-      registry(registry),
-      context(scene, file, deferred) {
+      registry(registryIn),
+      context(sceneIn, file, deferred) {
     scene.BeginBatch();
     batchOpen = true;
     if (!document.is_object()) {

@@ -10,11 +10,11 @@ namespace engine {
 
 class SceneError : public std::runtime_error {
 public:
-    SceneError(std::string file, std::string objectPath, std::string field, const std::string& message)
+    SceneError(std::string fileIn, std::string objectPathIn, std::string fieldIn, const std::string& message)
         : std::runtime_error(message),
-          file(std::move(file)),
-          objectPath(std::move(objectPath)),
-          field(std::move(field)) {}
+          file(std::move(fileIn)),
+          objectPath(std::move(objectPathIn)),
+          field(std::move(fieldIn)) {}
 
     const std::string& File() const { return file; }
     /// Path of the object being built ("/table/ball"), empty at file level.

@@ -7,9 +7,9 @@
 
 namespace engine {
 
-SceneLoadOperation::SceneLoadOperation(std::string sceneName, std::string path,
-                                       const ComponentRegistry& registry)
-    : name(std::move(sceneName)), path(std::move(path)), registry(registry) {}
+SceneLoadOperation::SceneLoadOperation(std::string sceneName, std::string pathIn,
+                                       const ComponentRegistry& registryIn)
+    : name(std::move(sceneName)), path(std::move(pathIn)), registry(registryIn) {}
 
 SceneLoadOperation::~SceneLoadOperation() {
     // The builder refers to the scene: it goes first.

@@ -26,7 +26,8 @@ namespace {
 std::shared_ptr<AudioClip> Tone(float seconds = 1.0f) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(8000 * seconds));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / 8000));
+        samples[i] =
+            static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 2 * M_PI * 440 / 8000));
     }
     return AudioClip::FromSamples(samples, 1, 8000);
 }

@@ -135,7 +135,7 @@ double MomentaryMaxLufs(const Clip& clip) {
         double sum = 0;
         for (std::size_t i = start; i < std::min(n, start + block); ++i)
             sum += power[i];
-        best = std::max(best, sum / std::min(block, n));
+        best = std::max(best, sum / static_cast<double>(std::min(block, n)));
         if (start + block >= n)
             break;
     }
@@ -152,7 +152,7 @@ double MeanLufs(const Clip& clip) {
             sum += y * y;
         }
     }
-    return -0.691 + 10 * std::log10(std::max(sum / clip.Frames(), 1e-20));
+    return -0.691 + 10 * std::log10(std::max(sum / static_cast<double>(clip.Frames()), 1e-20));
 }
 
 double PeakDbfs(const Clip& clip) {
@@ -192,7 +192,8 @@ double SeamJumpScore(const Clip& clip) {
             local += error(i) * error(i) + error(n - i) * error(n - i);
         for (float x : samples)
             level += double(x) * x;
-        const double normal = std::max(std::sqrt(local / (2 * (side - 3))), 0.0316 * std::sqrt(level / n));
+        const double normal = std::max(std::sqrt(local / static_cast<double>(2 * (side - 3))),
+                                       0.0316 * std::sqrt(level / static_cast<double>(n)));
         score = std::max(score,
                          std::max({std::fabs(error(0)), std::fabs(error(1)), std::fabs(error(2))}) / normal);
     }

@@ -16,7 +16,7 @@ std::vector<std::string> journal;
 
 class Probe : public Component {
 public:
-    explicit Probe(std::string tag, int order = 0) : tag(std::move(tag)), order(order) {}
+    explicit Probe(std::string tagIn, int orderIn = 0) : tag(std::move(tagIn)), order(orderIn) {}
     int ExecutionOrder() const override { return order; }
     void Awake() override { journal.push_back("awake " + tag); }
     void Start() override { journal.push_back("start " + tag); }

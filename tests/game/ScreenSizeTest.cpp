@@ -71,7 +71,7 @@ TEST_F(ScreenSize, EachChangeIsLaidOutOnceInTheFrameThatSeesIt) {
         ASSERT_EQ(resolutionLines.size(), 1u) << c.width << "x" << c.height;
         EXPECT_EQ(resolutionLines[0], c.line);
         EXPECT_EQ(game.nativeScreenWidth, static_cast<float>(c.width));
-        EXPECT_EQ(game.playScreenHeight, c.height * 0.5f);
+        EXPECT_EQ(game.playScreenHeight, static_cast<float>(c.height) * 0.5f);
         ExpectQuadCoversTheView(*game.screenCamera);
 
         // The back button's top-right corner sits the margin in from the screen's corner.
@@ -80,8 +80,10 @@ TEST_F(ScreenSize, EachChangeIsLaidOutOnceInTheFrameThatSeesIt) {
         const engine::Vector3 corner = back.GetTransform().TransformPoint(
             bounds.center + engine::Vector3(bounds.extents.x, bounds.extents.y, 0.0f));
         const engine::Vector3 onScreen = hud.hudCamera->WorldToScreenPoint(corner);
-        EXPECT_NEAR(onScreen.x, c.width - c.margin, PIXEL_TOLERANCE) << c.width << "x" << c.height;
-        EXPECT_NEAR(onScreen.y, c.height - c.margin, PIXEL_TOLERANCE) << c.width << "x" << c.height;
+        EXPECT_NEAR(onScreen.x, static_cast<float>(c.width) - c.margin, PIXEL_TOLERANCE)
+            << c.width << "x" << c.height;
+        EXPECT_NEAR(onScreen.y, static_cast<float>(c.height) - c.margin, PIXEL_TOLERANCE)
+            << c.width << "x" << c.height;
 
         RunFrames(3);
         EXPECT_EQ(resolutionLines.size(), 1u) << "no layout while the size holds";

@@ -93,7 +93,8 @@ TEST(EulerTest, GimbalLockAndFoldedPitchKeepTheRotation) {
 TEST(EulerTest, EveryRotationSurvivesTheRoundTrip) {
     // A fixed spread of rotations, incl. near-identity and half turns.
     for (int i = 0; i < 500; ++i) {
-        const Vector3 axis(std::sin(i * 1.3f), std::cos(i * 0.7f), std::sin(i * 2.1f + 0.5f));
+        const Vector3 axis(std::sin(static_cast<float>(i) * 1.3f), std::cos(static_cast<float>(i) * 0.7f),
+                           std::sin(static_cast<float>(i) * 2.1f + 0.5f));
         const Quaternion q = engine::Rotation::AngleAxis(static_cast<float>(i) * 0.73f, axis);
         ExpectSameRotation(Euler::ToQuaternion(Euler::FromQuaternion(q)), q);
     }

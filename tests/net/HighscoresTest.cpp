@@ -115,9 +115,13 @@ TEST_F(HighscoresTest, CutOffFileKeepsTheEntriesReadBeforeTheCut) {
         ASSERT_FALSE(log.Errors().empty());
         EXPECT_EQ(log.Errors().back().rfind("Load highscores exception ", 0), 0u) << log.Errors().back();
     }
+}
+
+TEST_F(HighscoresTest, ANegativeCountLoadsAsAnEmptyQueue) {
     WriteFile({0xFF, 0xFF});
     Highscores negative(path);
-    EXPECT_FALSE(negative.Load());
+    EXPECT_TRUE(negative.Load());
+    EXPECT_TRUE(negative.LocalRecords().empty());
 }
 
 TEST_F(HighscoresTest, SaveFailureLogsAndKeepsTheList) {

@@ -91,7 +91,7 @@ TEST(Message, ReadersDecodeWhatTheWritersWrote) {
 }
 
 TEST(Message, ReadBoolIsTrueOnlyForOne) {
-    for (std::uint8_t byte : {0, 1, 2, 0x80, 0xFF}) {
+    for (std::uint8_t byte : std::initializer_list<std::uint8_t>{0, 1, 2, 0x80, 0xFF}) {
         Message in(Bytes{byte});
         bool value = byte != 1;
         ASSERT_TRUE(in.ReadBool(value));
@@ -231,4 +231,23 @@ TEST(Message, EmptyStringRoundTripsAsFourZeroBytes) {
     std::string text = "x";
     ASSERT_TRUE(in.ReadUTF8(text));
     EXPECT_EQ(text, "");
+}
+
+TEST(Message, WriteBytesOutsideItsSourceWritesNothingAndFails) {
+    const Bytes source{1, 2, 3, 4};
+    const struct {
+        int position;
+        int length;
+    } ranges[] = {{-1, 2}, {0, -1}, {3, 2}, {4, 1}, {0, 5}};
+    for (const auto& range : ranges) {
+        Message message(8);
+        message.WriteBytes(source, range.position, range.length);
+        EXPECT_EQ(message.Position(), 0) << range.position << "+" << range.length;
+        EXPECT_TRUE(message.Failed()) << range.position << "+" << range.length;
+    }
+    Message fine(8);
+    fine.WriteBytes(source, 4, 0);
+    fine.WriteBytes(source, 2, 2);
+    EXPECT_FALSE(fine.Failed()) << fine.Error();
+    EXPECT_EQ(fine.Position(), 2);
 }

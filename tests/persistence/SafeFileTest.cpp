@@ -82,3 +82,31 @@ TEST_F(SafeFileTest, ReadingAMissingFileSaysWhy) {
     EXPECT_FALSE(SafeFile::Read(path, bytes, error));
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
+
+namespace {
+
+std::size_t OpenDescriptorCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// fsync of a character device fails with EINVAL: a temporary that links to /dev/null stands in for a disk
+// that cannot flush.
+TEST_F(SafeFileTest, AFlushThatFailsReportsItKeepsTheOldFileAndLeaksNoDescriptor) {
+    std::string error;
+    ASSERT_TRUE(SafeFile::Write(path, {1, 2, 3}, error)) << error;
+    const std::size_t before = OpenDescriptorCount();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::filesystem::create_symlink("/dev/null", path + ".tmp");
+        EXPECT_FALSE(SafeFile::Write(path, {4}, error));
+        EXPECT_NE(error.find("Could not flush"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(ReadBack(), (std::vector<std::uint8_t>{1, 2, 3}));
+}

@@ -31,7 +31,9 @@ std::uint64_t RunWorld() {
     AddBox(scene, "bottom", Vector3(0, 0.2f, -4), Vector3(4, 0.5f, 0.05f));
     std::vector<engine::Object*> balls;
     for (int i = 0; i < 3; ++i) {
-        balls.push_back(&AddBall(scene, Vector3(-1.0f + i, 0.2f, 2.0f + 0.3f * i), 0.135f, true));
+        balls.push_back(
+            &AddBall(scene, Vector3(-1.0f + static_cast<float>(i), 0.2f, 2.0f + 0.3f * static_cast<float>(i)),
+                     0.135f, true));
     }
     engine::Object& flipper = scene.CreateObject("flipper");
     flipper.GetTransform().SetPosition(Vector3(0, 0.1f, -3));

@@ -25,8 +25,9 @@ TEST(SensorTest, NeverMissesACrossing) {
         for (int trial = 0; trial < 12; ++trial) {
             engine::Scene scene;
             // Start offsets spread the crossing over different fractions of a step.
-            const float start = -1.0f - trial * 0.0053f;
-            engine::Object& ball = AddBall(scene, Vector3(start, 0.1f * trial / 12.0f, 0), c.radius);
+            const float start = -1.0f - static_cast<float>(trial) * 0.0053f;
+            engine::Object& ball =
+                AddBall(scene, Vector3(start, 0.1f * static_cast<float>(trial) / 12.0f, 0), c.radius);
             engine::Object& sensor = AddBox(scene, "sensor", Vector3(0), Vector3(c.thickness, 2, 2), true);
             scene.Start();
             Body(ball).SetVelocity(Vector3(c.speed, 0, 0));

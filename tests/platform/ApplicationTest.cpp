@@ -127,7 +127,7 @@ TEST_F(ApplicationTest, WindowedRunRendersCamerasEveryFrame) {
     int frames = 0;
     app.SetFrameCallback([&] {
         ++frames;
-        ball.GetTransform().SetPosition({frames * 0.5f, 0, 0});
+        ball.GetTransform().SetPosition({static_cast<float>(frames) * 0.5f, 0, 0});
     });
     auto shot = std::filesystem::temp_directory_path() / ("korvane-app-" + std::to_string(getpid()) + ".png");
     app.RequestScreenshot(shot.string());

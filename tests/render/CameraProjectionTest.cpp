@@ -38,18 +38,21 @@ TEST(CameraProjection, ViewportCornersScreenPointsAndRays) {
         camera.orthographicSize = 2;
         camera.fieldOfView = 60;
         float halfHeight = c.orthographic ? 2 : 10 * std::tan(glm::radians(30.0f));
-        float halfWidth = halfHeight * c.width / c.height;
+        float halfWidth = halfHeight * static_cast<float>(c.width) / static_cast<float>(c.height);
         ExpectNear(camera.ViewportToWorldPoint({0, 0, 10}), {1 - halfWidth, 2 - halfHeight, 13},
                    "lower left");
         ExpectNear(camera.ViewportToWorldPoint({1, 1, 10}), {1 + halfWidth, 2 + halfHeight, 13},
                    "upper right");
-        ExpectNear(camera.ScreenToWorldPoint({c.width * 0.5f, c.height * 0.5f, 4}), {1, 2, 7}, "centre");
+        ExpectNear(camera.ScreenToWorldPoint(
+                       {static_cast<float>(c.width) * 0.5f, static_cast<float>(c.height) * 0.5f, 4}),
+                   {1, 2, 7}, "centre");
         Vector3 world(1.5f, 2.25f, 8);
         Vector3 screen = camera.WorldToScreenPoint(world);
         EXPECT_NEAR(screen.z, 5, 1e-4) << "z is the distance ahead";
         ExpectNear(camera.ScreenToWorldPoint(screen), world, "round trip");
         Vector3 origin, direction;
-        camera.ScreenPointToRay({c.width * 0.5f, c.height * 0.5f}, origin, direction);
+        camera.ScreenPointToRay({static_cast<float>(c.width) * 0.5f, static_cast<float>(c.height) * 0.5f},
+                                origin, direction);
         ExpectNear(direction, {0, 0, 1}, "the centre ray looks ahead");
         ExpectNear(origin, {1, 2, 3 + camera.nearClipPlane}, "from the near plane");
     }

@@ -117,7 +117,8 @@ TEST(MeshBuilderTest, SweptRampFloorFacesUpAndFollowsThePath) {
     // A closed circle profile (a wire) encloses its tube's volume only with caps; here check it is a tube.
     std::vector<Vector2> circle;
     for (int i = 0; i < 16; ++i) {
-        circle.emplace_back(0.01f * std::cos(i * PI / 8), 0.01f * std::sin(i * PI / 8));
+        circle.emplace_back(0.01f * std::cos(static_cast<float>(i) * PI / 8),
+                            0.01f * std::sin(static_cast<float>(i) * PI / 8));
     }
     const MeshData wire = MeshBuilder::Sweep(circle, path, 8, true);
     EXPECT_TRUE(wire.IsValid());

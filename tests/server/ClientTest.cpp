@@ -1,6 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -56,7 +60,84 @@ Outcome Scores(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+/// A one-shot server on 127.0.0.1 that answers the first request with payload, whatever it was.
+class ForgingServer {
+public:
+    explicit ForgingServer(std::vector<std::uint8_t> payload) {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener, 1);
+        socklen_t length = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        std::uint32_t size = static_cast<std::uint32_t>(payload.size());
+        std::vector<std::uint8_t> frame = {
+            static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+            static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        worker = std::thread([this, frame] {
+            int fd = accept(listener, nullptr, nullptr);
+            std::uint8_t request[12];
+            std::size_t got = 0;
+            while (fd >= 0 && got < sizeof request) {
+                ssize_t n = recv(fd, request + got, sizeof request - got, 0);
+                if (n <= 0) {
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            close(fd);
+        });
+    }
+    ~ForgingServer() {
+        shutdown(listener, SHUT_RDWR);
+        worker.join();
+        close(listener);
+    }
+    std::uint16_t port = 0;
+
+private:
+    int listener = -1;
+    std::thread worker;
+};
+
 }  // namespace
+
+TEST(HighscoreClient, CommandLineClientEscapesNicknamesAndRefusesANegativeCount) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> payload;
+        int status;
+        std::string out;
+    };
+    Message forged(64);
+    forged.WriteShort(Highscores::SERVER_HIGHSCORES);
+    forged.WriteShort(3);
+    forged.WriteUTF8("\x1B]0;owned\x07\x1B[2J");  // retitles and clears a terminal
+    forged.WriteLong(9);
+    forged.WriteUTF8("x 1\n2. forged");  // a line of its own
+    forged.WriteLong(8);
+    forged.WriteUTF8("\u202Etxt.exe");  // shown reversed
+    forged.WriteLong(7);
+    const Case cases[] = {
+        {"forged nicknames",
+         {forged.Payload().begin(), forged.Payload().end()},
+         0,
+         "1. \\x1B]0;owned\\x07\\x1B[2J 9\n2. x 1\\x0A2. forged 8\n3. \\u{202E}txt.exe 7\n"},
+        {"negative count", {0, 2, 0xFF, 0xFE}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        ForgingServer server(c.payload);
+        Outcome got = Scores("--host 127.0.0.1 --port " + std::to_string(server.port) + " get");
+        EXPECT_EQ(got.status, c.status) << c.name;
+        EXPECT_EQ(got.out, c.out) << c.name;
+    }
+}
 
 TEST(HighscoreClient, SubmitsTheQueueAndShowsWhereEachScorePlaced) {
     ServerProcess server;

@@ -40,7 +40,7 @@ public:
 private:
     class Listener : public engine::Component {
     public:
-        Listener(SensorLog& log, std::int32_t id) : log(log), id(id) {}
+        Listener(SensorLog& logIn, std::int32_t idIn) : log(logIn), id(idIn) {}
         void OnSensorEnter(engine::Collider&, engine::Collider&) override {
             log.events.push_back({id, true});
         }

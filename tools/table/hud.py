@@ -97,7 +97,7 @@ def build_hud(m, clips):
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     for i in range(4):
         a = icons.child("ballIcon%dAnchor" % i, [0.25 * i, 0.0, 0.0], layer=LAYER_HUD)
-        widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [0.2, 0.2, 0.02], "BallIcon", m["ball"])
+        widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [0.2, 0.2, 0.02], "BallIcon", m["hudBallIcon"])
     canvas = hud.child("Canvas", layer=LAYER_HUD)
     box_node = canvas.child("InputBox", [0.0, 0.0, HUD_DEPTH - 0.5], layer=LAYER_HUD)
     box_node.comp("InputBox")

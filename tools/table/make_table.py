@@ -63,11 +63,12 @@ def materials(scene):
         "carRed": s("carRed", [0.85, 0.05, 0.04], metallic=0.5, smoothness=0.9),
         "carGlass": s("carGlass", [0.08, 0.1, 0.14], smoothness=0.95),
         "tyre": s("tyre", [0.05, 0.05, 0.05], smoothness=0.15),
-        "hudTitle": s("hudTitle", [1.0, 1.0, 1.0, 1.0]),
-        "hudLogo": s("hudLogo", [1.0, 1.0, 1.0, 1.0]),
-        "hudButton": s("hudButton", [0.0, 0.0, 0.0, 0.5]),
-        "hudPanel": s("hudPanel", [0.0, 0.0, 0.0, 0.6]),
-        "hudDisplay": s("hudDisplay", [0.02, 0.02, 0.02, 1.0]),
+        "hudTitle": s("hudTitle", [1.0, 1.0, 1.0, 1.0], unlit=True),
+        "hudLogo": s("hudLogo", [1.0, 1.0, 1.0, 1.0], unlit=True),
+        "hudButton": s("hudButton", [0.0, 0.0, 0.0, 0.5], unlit=True),
+        "hudPanel": s("hudPanel", [0.0, 0.0, 0.0, 0.6], unlit=True),
+        "hudDisplay": s("hudDisplay", [0.02, 0.02, 0.02, 1.0], unlit=True),
+        "hudBallIcon": s("hudBallIcon", [0.85, 0.86, 0.9], unlit=True),
         "screen": s("screen", [1.0, 1.0, 1.0], unlit=True),
     }
     return names
