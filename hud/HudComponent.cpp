@@ -8,3 +8,12 @@ void HudComponent::ShowMeshes(bool shown) const {
         renderer->enabled = shown;
     }
 }
+
+bool HudComponent::MeshesShown() const {
+    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (renderer->enabled) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -27,6 +27,9 @@ public:
     virtual void GoIn() {}
     virtual void GoOut() {}
 
+    /// Whether the widget's meshes are drawn (it has come in and not gone out).
+    bool MeshesShown() const;
+
 protected:
     /// Shows or hides the meshes of the widget's object and its children: the end poses of the
     /// widget's go-in and go-out (a widget starts out).
