@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 #include "hud/RoundButton.h"
+#include "hud/TextRenderer.h"
 #include "text/LocalizedText.h"
 
 const engine::Color MenuButton::bc{0.0f, 0.0f, 0.0f, 0.498f};
@@ -174,5 +175,9 @@ void MenuButton::RenderText() {
         paintedBackground = bc;
         paintedTextColor = isEnabled ? tcEnabled : tcDisabled;
         paintedOutline = 0.0f;
+    }
+    if (TextRenderer::instance != nullptr) {
+        TextRenderer::instance->RenderText(TextTexture(), paintedCaption, paintedBackground, paintedTextColor,
+                                           oc, paintedOutline);
     }
 }

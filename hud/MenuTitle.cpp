@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "hud/Hud.h"
+#include "hud/TextRenderer.h"
 #include "text/LocalizedText.h"
 
 int MenuTitle::PARAM_STATE = WidgetAnimator::StringToHash("state");
@@ -37,4 +38,9 @@ void MenuTitle::GoOut() {
 
 void MenuTitle::RenderText() {
     paintedCaption = localizedText != nullptr ? localizedText->Get(Key(title)) : "";
+    if (TextRenderer::instance != nullptr) {
+        TextRenderer::instance->RenderText(
+            TextTexture(), paintedCaption, engine::Color(0.0f, 0.0f, 0.0f, 0.0f),
+            engine::Color(1.0f, 1.0f, 1.0f, 1.0f), engine::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    }
 }
