@@ -64,6 +64,12 @@ Report MakeReport(GameLoop& loop) {
             report.hud.push_back({widget.object, widget.text});
         }
     }
+    // Every state a shot can enter, from the RPM step to the ball-saved sequence.
+    for (std::uint8_t shot = Game::STATE_SHOW_RPM; shot <= Game::STATE_BALL_SAVED; ++shot) {
+        report.cutScenes[Game::StateName(shot)] = game.ruleCounters.cutScenes[shot];
+    }
+    report.features = game.ruleCounters.features;
+    report.bestScore = game.ruleCounters.bestScore;
     return report;
 }
 }  // namespace

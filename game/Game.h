@@ -15,6 +15,7 @@
 #include "engine/scene/MeshData.h"
 #include "game/CountDownTimer.h"
 #include "game/Pausable.h"
+#include "game/RuleCounters.h"
 
 class Ball;
 class Hand;
@@ -104,9 +105,37 @@ public:
     /// Seed of the game's one random generator, applied at start-up (the app's --seed).
     static inline std::uint32_t randomSeed = 1;
 
-    // Bonus tally: points per pop-bumper or kicker hit and per ramp of the lost ball.
+    // Rule constants: award factors, points, windows and mode lengths (s).
+    static constexpr float NITROS_MULTIPLIER = 2.5f;
+    static constexpr float DRIFT_MULTIPLIER = 5.0f;
+    static constexpr float KORVANE_MULTIPLIER = 10.0f;
+    static constexpr int SCORE_MUSHROOM = 100;
+    static constexpr int SCORE_MUSHROOM_XMODE = 10000;
+    static constexpr int SCORE_BUMPER = 100;
+    static constexpr int SCORE_BUMPER_XMODE = 10000;
+    static constexpr int SCORE_RPM_LETTER = 100;
+    static constexpr int SCORE_RPM_LETTER_XMODE = 10000;
+    static constexpr int SCORE_DRIFT_LETTER = 500;
+    static constexpr int SCORE_DRIFT_LETTER_XMODE = 50000;
+    static constexpr int SCORE_NITROS_LETTER = 250;
+    static constexpr int SCORE_NITROS_LETTER_XMODE = 25000;
+    static constexpr int SCORE_NITROS = 250000;
+    static constexpr int SCORE_KORVANE = 1000000;
+    /// Declared beside the other mode awards; starting drift pays nothing.
+    static constexpr int SCORE_DRIFT = 500000;
+    static constexpr int SCORE_REPEAT_RAMP = 100000;
+    static constexpr int SCORE_EXTRA_BALL_SPOT = 100000;
     static constexpr int BONUS_BUMP = 100;
     static constexpr int BONUS_RAMP = 1000;
+    static constexpr float MUSHROOM_MULTIPLIER_TIME = 5.0f;
+    static constexpr float BUMPER_MULTIPLIER_TIME = 5.0f;
+    static constexpr float REPEAT_RAMP_TIME = 8.0f;
+    static constexpr float NITROS_TIME = 45.0f;
+    static constexpr float DRIFT_TIME = 45.0f;
+    static constexpr float KORVANE_TIME = 60.0f;
+    static constexpr float TRY_AGAIN_TIME = 25.0f;
+    /// One tick of a cut-scene animation, s.
+    static constexpr float CUT_SCENE_TICK = 0.033333335f;
 
     Game();
     ~Game() override;
@@ -174,6 +203,23 @@ public:
     // Scoring: every award goes through AddScore (info empty: the number alone; sound may be none).
     void AddScore(int s, const std::string& info = std::string(), engine::AudioSource* sound = nullptr,
                   int repeat = 0);
+    void AddExtraBallPoint();
+    void AddScoreMultiplierPoint();
+    void AddRampHit();
+    /// A car mode runs (nitros, drift or Korvane).
+    bool ModeRuns() const { return nitros || korvane || drift; }
+
+    // The car's letters and targets.
+    void RpmSensorEntered(int id);
+    void RpmSensorExited(int id);
+    void DriftSensorEntered(int id);
+    void DriftSensorExited(int id);
+    void NitrosSwitchHit(int id);
+    void CheckRpm();
+    void CheckDrift();
+    void CheckNitros();
+    /// Ends the car modes and drops pending cut scenes left over from an earlier game.
+    void ClearModesAndCutScenes();
 
     // Operations the frame step relies on.
     bool ShowCutScene();
@@ -253,6 +299,7 @@ public:
     int demoGear = 0;                   ///< 0-5
     int demoRpm = 0;                    ///< 0-7
     int demoSpeed = 0;                  ///< km/h
+    RuleCounters ruleCounters;          ///< what the rules did over the run (the report)
     float blinkTimer = 0.0f;            ///< phase of the half-second lamp blink, s
     float colorWave = 0.0f;             ///< phase of the ambient colour wave, radians
     engine::Color ambient{};            ///< the scene's current ambient light
@@ -362,6 +409,14 @@ private:
     void WarmUpFrame();
     void CountdownFrame();
     void CutSceneFrame();
+    void CutSceneStart();
+    void CutSceneBlink(bool b);
+    void CutSceneClose();
+    void SpecialModeLighting(float r, float g, float b);
+    void StartShot(const engine::Object* anchor, const engine::Vector3& target, std::uint8_t shotState,
+                   engine::AudioSource* sound, bool pause);
+    void CompleteRamp(int n, bool gearCheck);
+    void ModeEnded();
     void CutSceneEndFrame();
     void ResumeGameFrame();
     void BallLostFrame();

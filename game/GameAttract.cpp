@@ -34,15 +34,8 @@ void SpinWheel(engine::Object* wheel, float degrees) {
                                glm::angleAxis(glm::radians(degrees), engine::Vector3(1.0f, 0.0f, 0.0f)));
 }
 
-// Rest poses of the moving parts, set on their bodies. A part paused at the reset also forgets the
-// velocities it captured, so that resuming it later starts it still.
-void RestBall(Ball& ball) {
-    ball.body->SetWorldPose(ball.startPosition, engine::IdentityRotation());
-    ball.body->SetVelocity(engine::Vector3(0.0f));
-    ball.body->SetAngularVelocity(engine::Vector3(0.0f));
-    ball.pausedVelocity = ball.pausedAngularVelocity = engine::Vector3(0.0f);
-}
-
+// Rest poses of the flippers, plunger and kickers, set on their bodies. A part paused at the reset also
+// forgets the velocities it captured, so that resuming it later starts it still.
 void RestHand(Hand& hand) {
     hand.body->SetAngularVelocity(engine::Vector3(0.0f));
     hand.body->SetRotation(hand.side == Hand::LEFT ? hand.maxRotation : hand.minRotation);
@@ -177,7 +170,7 @@ void Game::ResetTable() {
 }
 
 void Game::ResetBall() {
-    RestBall(*ball);
+    ball->Reset();
     playTime = 0.0f;
     mushroomMultiplierTimer.SetTime(0.0f);
     mushroomMultiplier = 1;

@@ -20,6 +20,7 @@ void Game::StartNewGame() {
     hud->display->scoreCounter->SetScore(score);
     hud->backButtonPauseGame->GoIn();
     DeleteSave();
+    ClearModesAndCutScenes();
     ignition = true;
     ShowBallIcons();
     mainCamera->FollowBall();

@@ -107,6 +107,8 @@ void BallRecord(SaveArchive& a, Ball& ball) {
     a.Value(ball.glowColor);
     if (a.Loading()) {
         ball.body->SetWorldPose(position, rotation);
+        ball.SetAlbedoColor(ball.albedoColor.r, ball.albedoColor.g, ball.albedoColor.b);
+        ball.SetGlowColor(ball.glowColor.r, ball.glowColor.g, ball.glowColor.b);
     }
 }
 
