@@ -150,9 +150,16 @@ TEST_F(Rules, RampsMadeWithinEightSecondsOfEachOtherPayTheRepeatedRampAward) {
     Pass(TableSensor::RAMP5_0);
     Pass(TableSensor::RAMP5_1);
     EXPECT_EQ(game.score - before, 250000);
+    // The factor has no limit but its byte: it stays at 255 rather than wrapping to nothing.
+    game.rampMultiplier = 255;
+    before = game.score;
+    Pass(TableSensor::RAMP5_0);
+    Pass(TableSensor::RAMP5_1);
+    EXPECT_EQ(game.score - before, 255 * 250000);
+    EXPECT_EQ(game.rampMultiplier, 255);
     EXPECT_EQ(game.ruleCounters.features.at("ramp:2"), 4);
-    EXPECT_EQ(game.ruleCounters.features.at("ramp:5"), 1);
-    EXPECT_EQ(game.ruleCounters.features.at("repeated_ramp"), 5);
+    EXPECT_EQ(game.ruleCounters.features.at("ramp:5"), 2);
+    EXPECT_EQ(game.ruleCounters.features.at("repeated_ramp"), 6);
 }
 
 TEST_F(Rules, EveryTwentiethRampExitIsAScoreMultiplierPoint) {
