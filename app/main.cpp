@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
@@ -58,6 +59,7 @@ Report MakeReport(GameLoop& loop) {
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
+    report.sounds = engine::AudioSource::PlayCounts();
     report.qualityLevel = game.graphicsQualityLevel;
     if (Hud::instance != nullptr) {
         for (const Hud::ShownWidget& widget : Hud::instance->ShownWidgets()) {

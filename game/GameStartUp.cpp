@@ -87,7 +87,6 @@ void Game::Start() {
     tableBounds = table->RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds();
 
     FindElements();
-    BuildTexts();
 
     canMoveHands = false;
     touchLeft = touchRight = false;
@@ -106,6 +105,10 @@ void Game::Start() {
     sensorCamera = nullptr;
 
     LoadOrCreateConfig();
+    // The texts are fetched only now that the configuration has set the language: fetched earlier,
+    // the first table parsed (and cached for every component sharing the asset) would be English.
+    BuildTexts();
+    LocalizedText::SetLanguageListener([this] { BuildTexts(); });
 
     connection = std::make_unique<Connection>(SERVICE_ID);
     configChanged = false;
@@ -127,6 +130,7 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
+    LocalizedText::SetLanguageListener(nullptr);
     if (connection) {
         connection->Close();
     }
