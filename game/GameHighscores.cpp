@@ -111,6 +111,7 @@ void Game::Cancelled(InputBox& input) {
     }
     LeaveGameOver();
     ShowMainMenuScreen(true);
+    Hud::instance->engineSpeaker->Play();
     Hud::instance->menuMusicSpeaker->Play();
     state = STATE_MAIN_MENU;
 }

@@ -55,7 +55,6 @@ void Game::ShowMainMenuScreen(bool withLogos) {
     if (withLogos) {
         ShowLogos();
     }
-    EngineSound();
 }
 
 void Game::ShowSettingsScreen() {
@@ -231,12 +230,14 @@ void Game::ButtonOut(MenuButton& button) {
         case MenuButton::DELETE_SAVED_GAME_NO:
         case MenuButton::PRIVACY_POLICY_DISAGREE:
             ShowMainMenuScreen(true);
+            EngineSound();
             break;
         case MenuButton::QUIT_APP_YES:
             engine::Platform::Quit();
             break;
         case MenuButton::QUIT_APP_NO:
             ShowMainMenuScreen(false);
+            EngineSound();
             break;
         case MenuButton::CONTINUE_GAME:
             hud->display->GoIn();
@@ -248,6 +249,7 @@ void Game::ButtonOut(MenuButton& button) {
         case MenuButton::EXIT_GAME:
             ExitGame();
             ShowMainMenuScreen(false);
+            EngineSound();
             hud->menuMusicSpeaker->Play();
             break;
         case MenuButton::LANGUAGE:
@@ -391,9 +393,11 @@ void Game::ButtonOut(BackButton& button) {
         case BackButton::CLOSE_ABOUT:
         case BackButton::CLOSE_SETTINGS:
             ShowMainMenuScreen(false);
+            EngineSound();
             break;
         case BackButton::CLOSE_TUTORIAL:
             ShowMainMenuScreen(false);
+            EngineSound();
             StopTutorial();
             break;
         case BackButton::CLOSE_LANG_SETTINGS:
@@ -411,6 +415,7 @@ void Game::ButtonOut(BackButton& button) {
             break;
         case BackButton::CLOSE_HIGHSCORES:
             ShowMainMenuScreen(false);
+            EngineSound();
             connection->Close();
             state = STATE_MAIN_MENU;
             break;
