@@ -1,5 +1,6 @@
 #include "game/PlayDriver.h"
 
+#include "camera/MainCamera.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -99,11 +100,18 @@ bool PlayDriver::Finish(std::string& error) {
 }
 
 void PlayDriver::StartGameFromMenu(Game& game) {
+    if (!game.deviceUID.empty()) {
+        game.BeginNewGame();
+        return;
+    }
+    // The play button would ask for the privacy-policy consent first; a run without the menus goes
+    // straight to the start-of-game sequence and gives no consent.
     Hud* hud = Hud::instance;
     hud->HideAllVisibleComponents();
     if (hud->menuMusicSpeaker != nullptr) {
         hud->menuMusicSpeaker->Stop();
     }
     game.ResetTable();
-    game.StartNewGame();
+    game.mainCamera->StartInsertCoin();
+    game.state = Game::STATE_INSERT_COIN;
 }

@@ -36,8 +36,8 @@ public:
     /// Writes the recording, if one is made. False with a one-line error when it cannot be written.
     bool Finish(std::string& error);
 
-    /// What the menu's play button does, without the menus' consent screen: the HUD is cleared, the
-    /// table reset and a new game started.
+    /// What the menu's play button does (Game::BeginNewGame); without a privacy-policy consent the
+    /// consent screen is skipped, not answered, and the start-of-game sequence runs.
     static void StartGameFromMenu(Game& game);
 
 private:

@@ -14,11 +14,12 @@
 #include "table/Hand.h"
 
 namespace {
-constexpr float BALL_RADIUS = 0.135f;  // scene units; stillness is motion under one radius
-constexpr float SIDE_MARGIN = 0.2f;    // beyond the playfield's edge, units
-constexpr float BELOW_MARGIN = 0.5f;   // under the playfield surface, units
-constexpr float ABOVE_MARGIN = 3.0f;   // above the playfield, units (the glass is lower)
-constexpr float CRADLE_REACH = 1.1f;   // ball centre to a held flipper's pivot, units
+constexpr float BALL_RADIUS = 0.135f;      // scene units; stillness is motion under one radius
+constexpr float SIDE_MARGIN = 0.2f;        // beyond the playfield's edge, units
+constexpr float BELOW_MARGIN = 0.5f;       // under the playfield surface, units
+constexpr float ABOVE_MARGIN = 3.0f;       // above the playfield, units (the glass is lower)
+constexpr float CRADLE_REACH = 1.1f;       // ball centre to a held flipper's pivot, units
+constexpr double STILL_REPORT_TIME = 5.0;  // s of standing still that are logged, once
 }  // namespace
 
 bool PlayWatch::OutsideTable(const Game& game, const engine::Vector3& position) {
@@ -84,7 +85,14 @@ void PlayWatch::AfterStep(Game& game) {
         stillSeconds = 0.0;
         return;
     }
+    const bool wasShort = stillSeconds < STILL_REPORT_TIME;
     stillSeconds += h;
+    if (wasShort && stillSeconds >= STILL_REPORT_TIME) {
+        char line[120];
+        std::snprintf(line, sizeof line, "ball still for %.0f s at (%.2f, %.2f, %.2f)", STILL_REPORT_TIME,
+                      position.x, position.y, position.z);
+        engine::Log::Info(line);
+    }
     stats.longestStillSeconds = std::max(stats.longestStillSeconds, stillSeconds);
 }
 

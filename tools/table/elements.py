@@ -15,8 +15,10 @@ FLIPPERS = [
     ("hand2", 1, (CENTRE_X + 0.98, -4.15), 0.85, 28.0, 50.0),
     ("hand3", 1, (1.72, 3.55), 0.5, 25.0, 40.0),
     ("hand4", 0, (-2.1, 0.35), 0.65, 25.0, 45.0),
-    ("hand5", 1, (2.12, 2.7), 0.65, 25.0, 45.0),
+    ("hand5", 1, (2.16, 2.7), 0.65, 25.0, 45.0),
 ]
+# The upper right flipper's hub touches the shooter lane wall: a ball coming down the wall lands on the
+# hub's left and rolls onto the flipper, where a gap between the two used to hold it.
 FLIPPER_FORCE = 2000.0
 
 # Pop bumpers: two rows under the top lanes and a ring on the right.
