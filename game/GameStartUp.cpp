@@ -113,6 +113,9 @@ void Game::Start() {
     connection = std::make_unique<Connection>(SERVICE_ID);
     configChanged = false;
     highscores = std::make_unique<Highscores>(saveHighscoresPath);
+    highscores->bigTextBox = Hud::instance->bigTextBox;
+    highscores->playCrowdHappy = [] { Hud::instance->crowdHappySpeaker->Play(); };
+    highscores->playCrowdDisappointed = [] { Hud::instance->crowdDisappointedSpeaker->Play(); };
     highscores->Load();
 
     fpsLastStamp = static_cast<int>(engine::Time::FrameCount());
