@@ -2,7 +2,9 @@
 // The JSON summary korvane writes at exit (--report): where the game ended and what the run cost.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 struct Report {
     std::string state;  ///< name of the controller's state constant, e.g. "STATE_MAIN_MENU"
@@ -18,6 +20,18 @@ struct Report {
     double frameMedianMs = 0.0;   ///< median time of a frame, ms
     double peakMemoryMb = 0.0;    ///< largest resident size the process reached, MiB
     int qualityLevel = 0;         ///< graphics quality level the run ended with
+    /// A HUD widget shown in the last frame: its scene path and its text as shown (markup removed).
+    struct HudWidget {
+        std::string object;
+        std::string text;
+    };
+    std::vector<HudWidget> hud;  ///< from the top of the screen down
+    // What the table rules did.
+    std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
+    std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
+    std::int64_t bestScore = 0;                     ///< highest score of any game of the run
+    /// Plays started during the run, by speaker name (engine::AudioSource::PlayCounts).
+    std::map<std::string, int> sounds;
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

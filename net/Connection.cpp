@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "net/FrameReader.h"
 #include "net/ServerAddress.h"
 
 namespace {
@@ -193,53 +195,18 @@ void Connection::startSending() {
     }
 }
 
-long Connection::ReadFully(std::uint8_t* into, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t got = ::recv(client, into + done, count - done, 0);
-        if (got == 0) {
-            return 0;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(done);
-}
-
 void Connection::Receive() {
     engine::Log::Info("receiver started");
+    FrameReader reader(static_cast<std::uint32_t>(settings.maxFrameLength));
+    std::uint8_t chunk[4096];
     while (running) {
-        std::uint8_t header[4];
-        long got = ReadFully(header, sizeof header);
+        ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
         int failure = errno;
         if (!running) {
             break;
         }
-        if (got < 0) {
-            engine::Log::Info("receiver failed " + ErrorText(failure));
-            SetFailed(STATE_IO_FAILED);
-            engine::Log::Info("receiver stopped");
-            return;
-        }
-        std::uint32_t length =
-            static_cast<std::uint32_t>(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
-        // An ended stream, a set top bit and an oversized frame are all a bad header.
-        if (got == 0 || (header[0] & 0x80) != 0 ||
-            length > static_cast<std::uint32_t>(settings.maxFrameLength)) {
-            engine::Log::Info("receiver read header failed -1");
-            SetFailed(STATE_IO_FAILED);
-            return;
-        }
-        std::vector<std::uint8_t> body(length);
-        got = length == 0 ? 0 : ReadFully(body.data(), body.size());
-        failure = errno;
-        if (!running) {
-            break;
+        if (got < 0 && failure == EINTR) {
+            continue;
         }
         if (got < 0) {
             engine::Log::Info("receiver failed " + ErrorText(failure));
@@ -247,13 +214,29 @@ void Connection::Receive() {
             engine::Log::Info("receiver stopped");
             return;
         }
-        if (length != 0 && got == 0) {
-            engine::Log::Info("receiver read body failed 0");
+        if (got == 0) {
+            // The peer closed: inside a body that is a cut frame, anywhere else a missing header.
+            engine::Log::Info(reader.HeaderRead() ? "receiver read body failed 0"
+                                                  : "receiver read header failed -1");
             SetFailed(STATE_IO_FAILED);
             return;
         }
-        std::lock_guard lock(msgInLock);
-        msgInQueue.emplace_back(std::move(body));
+        std::span<const std::uint8_t> rest(chunk, static_cast<std::size_t>(got));
+        while (!rest.empty()) {
+            std::size_t taken = 0;
+            FrameReader::Status status = reader.Feed(rest, taken);
+            rest = rest.subspan(taken);
+            if (status == FrameReader::Status::BAD_LENGTH) {
+                // A set top bit and an oversized frame are both a bad header.
+                engine::Log::Info("receiver read header failed -1");
+                SetFailed(STATE_IO_FAILED);
+                return;
+            }
+            if (status == FrameReader::Status::FRAME) {
+                std::lock_guard lock(msgInLock);
+                msgInQueue.emplace_back(reader.TakeFrame());
+            }
+        }
     }
     engine::Log::Info("receiver stopped");
 }

@@ -67,8 +67,6 @@ private:
     void startSending();
     void Receive();
     void Send();
-    /// Reads exactly count bytes; returns count, 0 when the peer closed first, -1 on error.
-    long ReadFully(std::uint8_t* into, std::size_t count);
     bool WriteFrame(const Message& message, std::string& error);
     bool WaitForConnectDelay();
 

@@ -17,14 +17,25 @@ std::vector<std::uint8_t> Code(std::int16_t code) {
 
 }  // namespace
 
-HighscoreServer::HighscoreServer(asio::io_context& io, ServerSettings settingsIn, ScoreStore& storeIn)
-    : acceptor(io),
-      acceptRetry(io),
+HighscoreServer::HighscoreServer(asio::io_context& ioIn, ServerSettings settingsIn, ScoreStore& storeIn)
+    : io(ioIn),
+      acceptor(ioIn),
+      acceptRetry(ioIn),
+      refusalTimer(ioIn),
       settings(std::move(settingsIn)),
       store(storeIn),
       table(static_cast<std::size_t>(settings.tableSize)),
       limiter(settings.rateLimit, settings.rateBurst),
+      writer(storeIn, settings.tableSize, std::chrono::milliseconds(settings.refreshMillis),
+             [this](const std::vector<ScoreEntry>& fresh) {
+                 // Scores other processes took: the loop alone touches the table.
+                 asio::post(io, [this, fresh] { table.Reset(fresh); });
+             }),
       maxFrameLength(RequestParser::MaxPayload(settings.maxPairs)) {}
+
+HighscoreServer::~HighscoreServer() {
+    writer.Stop();
+}
 
 void HighscoreServer::Log(const std::string& peer, const std::string& text) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -35,12 +46,26 @@ void HighscoreServer::Log(const std::string& peer, const std::string& text) {
     engine::Log::Info(std::string(stamp) + " " + peer + " " + text);
 }
 
+std::string HighscoreServer::AddressKey(const asio::ip::address& address) {
+    if (address.is_v4()) {
+        return address.to_string();
+    }
+    asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    }
+    asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 bool HighscoreServer::Start(std::string& error) {
     std::vector<ScoreEntry> ranked;
     if (!store.Top(settings.tableSize, ranked, error)) {
         return false;
     }
     table.Reset(std::move(ranked));
+    storedAtStart = store.Count();
     asio::error_code failure;
     asio::ip::address address = asio::ip::make_address(settings.bind, failure);
     if (failure) {
@@ -64,8 +89,31 @@ bool HighscoreServer::Start(std::string& error) {
         return false;
     }
     port = acceptor.local_endpoint().port();
+    lastRefusalFlush = std::chrono::steady_clock::now();
+    // From here on only the writer thread touches the store.
+    writer.Start();
+    ArmRefusalTimer();
     Accept();
     return true;
+}
+
+void HighscoreServer::ArmRefusalTimer() {
+    refusalTimer.expires_after(std::chrono::milliseconds(settings.refusalLogMillis));
+    refusalTimer.async_wait([this](const asio::error_code& error) {
+        if (!error && !stopping) {
+            FlushRefusals();
+            ArmRefusalTimer();
+        }
+    });
+}
+
+void HighscoreServer::FlushRefusals() {
+    auto now = std::chrono::steady_clock::now();
+    if (!refusals.Empty()) {
+        refusals.Flush(std::chrono::duration<double>(now - lastRefusalFlush).count(),
+                       [](const std::string& peer, const std::string& text) { Log(peer, text); });
+    }
+    lastRefusalFlush = now;
 }
 
 void HighscoreServer::Accept() {
@@ -84,24 +132,56 @@ void HighscoreServer::Accept() {
             });
             return;
         }
-        asio::error_code ignored;
-        asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
-        std::string address = remote.address().to_string();
-        std::string peer = address + ":" + std::to_string(remote.port());
-        if (sessions.size() >= static_cast<std::size_t>(settings.maxConnections)) {
-            Log(peer, "refused: too many connections");
-            socket.close(ignored);
-        } else if (!limiter.Allow(address)) {
-            Log(peer, "refused: rate limited");
-            socket.close(ignored);
-        } else {
-            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-            auto session = std::make_shared<Session>(std::move(socket), *this, peer, address);
-            sessions[session.get()] = session;
-            session->Start();
-        }
+        Admit(std::move(socket));
         Accept();
     });
+}
+
+void HighscoreServer::Admit(asio::ip::tcp::socket socket) {
+    asio::error_code ignored;
+    asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
+    if (ignored) {
+        return;  // gone before it was accepted
+    }
+    std::string key = AddressKey(remote.address());
+    if (!limiter.Allow(key)) {
+        refusals.Count(key, "connections rate limited");
+        socket.close(ignored);
+        return;
+    }
+    if (perAddress[key] >= settings.maxPerAddress) {
+        refusals.Count(key, "connections over the per-address cap");
+        socket.close(ignored);
+        return;
+    }
+    if (sessions.size() >= static_cast<std::size_t>(settings.maxConnections) && !EvictOldest()) {
+        refusals.Count(key, "connections over the server's cap");
+        if (perAddress[key] == 0) {
+            perAddress.erase(key);
+        }
+        socket.close(ignored);
+        return;
+    }
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    std::string peer = remote.address().to_string() + ":" + std::to_string(remote.port());
+    auto session = std::make_shared<Session>(std::move(socket), *this, peer, key, ++nextSerial);
+    sessions[session->Serial()] = session;
+    ++perAddress[key];
+    session->Start();
+}
+
+bool HighscoreServer::EvictOldest() {
+    // A full server gives the oldest idle connection's slot to the newcomer: a flood of slow
+    // connections then only ever holds slots that honest clients can take back.
+    for (auto& [serial, weak] : sessions) {
+        auto session = weak.lock();
+        if (session && !session->Busy()) {
+            refusals.Count(session->Address(), "connections closed for newer ones");
+            session->Close("");
+            return true;
+        }
+    }
+    return false;
 }
 
 void HighscoreServer::Serve(const std::shared_ptr<Session>& session, RequestParser::Request request) {
@@ -112,7 +192,7 @@ void HighscoreServer::Serve(const std::shared_ptr<Session>& session, RequestPars
         return;
     }
     if (!limiter.Allow(session->Address())) {
-        Log(session->Peer(), std::string(isGet ? "GET" : "PUT") + " refused: rate limited");
+        refusals.Count(session->Address(), isGet ? "GET rate limited" : "PUT rate limited");
         session->Answer(Code(isGet ? SERVER_HIGHSCORES_ERROR : SERVER_PUT_SCORE_ERROR));
         return;
     }
@@ -130,43 +210,59 @@ void HighscoreServer::Serve(const std::shared_ptr<Session>& session, RequestPars
             session->Answer(Code(SERVER_PUT_SCORE_ERROR));
             return;
         default:
-            pendingPuts.push_back({session, std::move(request.scores)});
-            if (!storePosted) {
-                storePosted = true;
-                asio::post(acceptor.get_executor(), [this] { StorePending(); });
-            }
-            return;
+            break;
     }
-}
-
-void HighscoreServer::StorePending() {
-    storePosted = false;
-    std::vector<PendingPut> batch;
-    batch.swap(pendingPuts);
-    std::vector<ScoreEntry> all;
-    for (const PendingPut& put : batch) {
-        all.insert(all.end(), put.scores.begin(), put.scores.end());
-    }
-    std::string error;
-    if (!store.Add(all, error)) {
-        for (const PendingPut& put : batch) {
-            Log(put.session->Peer(), "PUT failed: " + error);
-            put.session->Answer(Code(SERVER_PUT_SCORE_ERROR));
-        }
+    if (writer.Queued() + request.scores.size() > static_cast<std::size_t>(settings.maxQueuedScores)) {
+        Log(session->Peer(), "PUT refused: " + std::to_string(writer.Queued()) + " scores wait for the disk");
+        session->Answer(Code(SERVER_PUT_SCORE_ERROR));
         return;
     }
-    // Only now, with the scores on disk, does any client learn that they were taken.
-    for (const PendingPut& put : batch) {
-        table.Insert(put.scores);
-        Log(put.session->Peer(), "PUT " + std::to_string(put.scores.size()) + " scores stored, top score " +
-                                     std::to_string(put.scores.front().score) + " by \"" +
-                                     NicknameRules::Escape(put.scores.front().nick) + "\"");
-        put.session->Answer(table.Reply());
+    std::weak_ptr<Session> weak = session;
+    std::vector<ScoreEntry> scores = request.scores;
+    writer.Submit(std::move(request.scores), [this, weak, scores](bool ok, const std::string& error,
+                                                                  const std::vector<ScoreEntry>* fresh) {
+        // Runs on the writer thread: the answer is written by the loop.
+        std::optional<std::vector<ScoreEntry>> copy;
+        if (fresh != nullptr) {
+            copy = *fresh;
+        }
+        asio::post(io, [this, weak, scores, ok, error, copy] {
+            Stored(weak, scores, ok, error, copy ? &*copy : nullptr);
+        });
+    });
+}
+
+void HighscoreServer::Stored(const std::weak_ptr<Session>& weak, const std::vector<ScoreEntry>& scores,
+                             bool ok, const std::string& error, const std::vector<ScoreEntry>* fresh) {
+    if (ok) {
+        if (fresh != nullptr) {
+            table.Reset(*fresh);
+        } else {
+            table.Insert(scores);
+        }
     }
+    auto session = weak.lock();
+    if (!session) {
+        return;
+    }
+    if (!ok) {
+        Log(session->Peer(), "PUT failed: " + error);
+        session->Answer(Code(SERVER_PUT_SCORE_ERROR));
+        return;
+    }
+    // Only now, with the scores committed, does the client learn that they were taken.
+    Log(session->Peer(), "PUT " + std::to_string(scores.size()) + " scores stored, top score " +
+                             std::to_string(scores.front().score) + " by \"" +
+                             NicknameRules::Escape(scores.front().nick) + "\"");
+    session->Answer(table.Reply());
 }
 
 void HighscoreServer::Forget(const Session* session) {
-    sessions.erase(session);
+    sessions.erase(session->Serial());
+    auto count = perAddress.find(session->Address());
+    if (count != perAddress.end() && --count->second <= 0) {
+        perAddress.erase(count);
+    }
 }
 
 void HighscoreServer::Stop() {
@@ -174,12 +270,15 @@ void HighscoreServer::Stop() {
     asio::error_code ignored;
     acceptor.close(ignored);
     acceptRetry.cancel();
+    refusalTimer.cancel();
     auto open = sessions;
-    for (auto& [key, weak] : open) {
+    for (auto& [serial, weak] : open) {
         if (auto session = weak.lock()) {
             session->Close("");
         }
     }
     sessions.clear();
-    pendingPuts.clear();
+    perAddress.clear();
+    writer.Stop();
+    FlushRefusals();
 }

@@ -1,20 +1,28 @@
 #pragma once
 // The highscore server: accepts clients on an event loop (standalone Asio, one thread), serves
-// CLIENT_GET_HIGHSCORES from the in-memory world table and CLIENT_PUT_SCORE by storing the scores
-// durably first and answering with the table after them. Submissions that arrive together are
-// committed in one transaction (one disk flush for all), each answered with the table as it
-// stands after its own scores. Refuses what it cannot serve with the error code the protocol
-// allows, or by closing the connection. One log line per request.
+// CLIENT_GET_HIGHSCORES from the in-memory world table and CLIENT_PUT_SCORE by handing the scores
+// to the writer thread, which commits them durably (submissions that wait together share one
+// commit) and reads the table back; only then is the client answered, with the table after its
+// scores. Reads never wait for a write. It keeps honest players served under attack: per-address
+// rate limits and connection caps, the oldest waiting connection gives way to a new one when the
+// server is full, and refusals are summed up in one log line per address and interval. Refuses
+// what it cannot serve with the error code the protocol allows, or by closing the connection. One
+// log line per request.
 
 #include <asio.hpp>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "server/RateLimiter.h"
+#include "server/RefusalLog.h"
 #include "server/RequestParser.h"
+#include "server/ScoreWriter.h"
 #include "server/ServerSettings.h"
 #include "server/WorldTable.h"
 
@@ -27,42 +35,54 @@ public:
     static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = 5;
 
     HighscoreServer(asio::io_context& io, ServerSettings settings, ScoreStore& store);
+    ~HighscoreServer();
 
-    /// Loads the world table, binds, listens and starts accepting; false with error on failure.
+    /// Loads the world table, binds, listens, starts the writer and accepting; false with error.
     bool Start(std::string& error);
     /// The port actually bound (useful with --port 0).
     std::uint16_t Port() const { return port; }
-    /// Stops accepting and closes every connection.
+    /// Scores in the store when the server started.
+    std::int64_t StoredAtStart() const { return storedAtStart; }
+    /// Stops accepting, closes every connection, commits what is queued and logs the refusals.
     void Stop();
 
     // Called by sessions.
     const ServerSettings& Settings() const { return settings; }
     std::size_t MaxFrameLength() const { return maxFrameLength; }
-    /// Serves one request: answers it (now, or once its scores are on disk) or closes the session.
+    /// Serves one request: answers it (now, or once its scores are committed) or closes the session.
     void Serve(const std::shared_ptr<Session>& session, RequestParser::Request request);
     void Forget(const Session* session);
     static void Log(const std::string& peer, const std::string& text);
+    /// The key the per-address limits count under: the IPv4 address, or the /64 of an IPv6 one
+    /// (one subscriber's share).
+    static std::string AddressKey(const asio::ip::address& address);
 
 private:
-    struct PendingPut {
-        std::shared_ptr<Session> session;
-        std::vector<ScoreEntry> scores;
-    };
-
     void Accept();
-    /// Stores every pending submission in one transaction and answers each.
-    void StorePending();
+    void Admit(asio::ip::tcp::socket socket);
+    /// Closes the oldest connection that is not being served; false when every one is.
+    bool EvictOldest();
+    void FlushRefusals();
+    void ArmRefusalTimer();
+    void Stored(const std::weak_ptr<Session>& session, const std::vector<ScoreEntry>& scores, bool ok,
+                const std::string& error, const std::vector<ScoreEntry>* fresh);
 
+    asio::io_context& io;
     asio::ip::tcp::acceptor acceptor;
     asio::steady_timer acceptRetry;
+    asio::steady_timer refusalTimer;
     ServerSettings settings;
     ScoreStore& store;
     WorldTable table;
     RateLimiter limiter;
+    RefusalLog refusals;
+    ScoreWriter writer;
     std::size_t maxFrameLength;
-    std::unordered_map<const Session*, std::weak_ptr<Session>> sessions;
-    std::vector<PendingPut> pendingPuts;
-    bool storePosted = false;
+    std::map<std::uint64_t, std::weak_ptr<Session>> sessions;  ///< by accept order, oldest first
+    std::unordered_map<std::string, int> perAddress;           ///< open connections per address key
+    std::chrono::steady_clock::time_point lastRefusalFlush;
+    std::uint64_t nextSerial = 0;
+    std::int64_t storedAtStart = 0;
     std::uint16_t port = 0;
     bool stopping = false;
 };

@@ -1,132 +1,50 @@
 #include "server/ScoreStore.h"
 
-#include <sqlite3.h>
+#include "server/PostgresScoreStore.h"
+#include "server/SqliteScoreStore.h"
 
 namespace {
 
-const char* SCHEMA =
-    "CREATE TABLE IF NOT EXISTS scores ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " nick TEXT NOT NULL,"
-    " score INTEGER NOT NULL CHECK (score >= 0),"
-    " created INTEGER NOT NULL DEFAULT (strftime('%s','now')));"
-    "CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (score DESC, id ASC);";
+bool IsPostgresUri(const std::string& db) {
+    return db.starts_with("postgresql://") || db.starts_with("postgres://");
+}
 
 }  // namespace
 
-ScoreStore::~ScoreStore() {
-    Close();
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& db, std::string& error) {
+    if (IsPostgresUri(db)) {
+        auto store = std::make_unique<PostgresScoreStore>();
+        if (!store->Open(db, error)) {
+            return nullptr;
+        }
+        return store;
+    }
+    auto store = std::make_unique<SqliteScoreStore>();
+    if (!store->Open(db, error)) {
+        return nullptr;
+    }
+    return store;
 }
 
-bool ScoreStore::Execute(const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(database, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message != nullptr ? message : sqlite3_errmsg(database);
-        sqlite3_free(message);
-        return false;
+std::string ScoreStore::Redacted(const std::string& db) {
+    if (!IsPostgresUri(db)) {
+        return db;
     }
-    return true;
-}
-
-bool ScoreStore::Open(const std::string& path, std::string& error) {
-    Close();
-    if (sqlite3_open_v2(path.c_str(), &database,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        error = database != nullptr ? sqlite3_errmsg(database) : "out of memory";
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(database, 5000);
-    // WAL with synchronous=FULL: every commit is flushed to disk before Add reports success.
-    if (!Execute("PRAGMA journal_mode=WAL;", error) || !Execute("PRAGMA synchronous=FULL;", error) ||
-        !Execute(SCHEMA, error)) {
-        Close();
-        return false;
-    }
-    if (sqlite3_prepare_v2(database, "INSERT INTO scores (nick, score) VALUES (?1, ?2);", -1, &insert,
-                           nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(database, "SELECT nick, score FROM scores ORDER BY score DESC, id ASC LIMIT ?1;",
-                           -1, &top, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(database);
-        Close();
-        return false;
-    }
-    return true;
-}
-
-void ScoreStore::Close() {
-    sqlite3_finalize(insert);
-    sqlite3_finalize(top);
-    insert = top = nullptr;
-    if (database != nullptr) {
-        sqlite3_close(database);
-        database = nullptr;
-    }
-}
-
-bool ScoreStore::Add(const std::vector<ScoreEntry>& scores, std::string& error) {
-    if (database == nullptr) {
-        error = "database not open";
-        return false;
-    }
-    if (!Execute("BEGIN IMMEDIATE;", error)) {
-        return false;
-    }
-    for (const ScoreEntry& entry : scores) {
-        sqlite3_reset(insert);
-        sqlite3_bind_text(insert, 1, entry.nick.data(), static_cast<int>(entry.nick.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 2, entry.score);
-        if (sqlite3_step(insert) != SQLITE_DONE) {
-            error = sqlite3_errmsg(database);
-            sqlite3_reset(insert);
-            std::string ignored;
-            Execute("ROLLBACK;", ignored);
-            return false;
+    std::string text = db;
+    std::size_t authority = text.find("//") + 2;
+    std::size_t end = text.find_first_of("/?", authority);
+    std::size_t at = text.rfind('@', end == std::string::npos ? text.size() : end);
+    if (at != std::string::npos && at >= authority) {
+        std::size_t colon = text.find(':', authority);
+        if (colon != std::string::npos && colon < at) {
+            text.replace(colon + 1, at - colon - 1, "***");
         }
     }
-    sqlite3_reset(insert);
-    if (!Execute("COMMIT;", error)) {
-        std::string ignored;
-        Execute("ROLLBACK;", ignored);
-        return false;
+    for (std::size_t key = text.find("password="); key != std::string::npos;
+         key = text.find("password=", key + 1)) {
+        std::size_t value = key + 9;
+        std::size_t stop = text.find('&', value);
+        text.replace(value, (stop == std::string::npos ? text.size() : stop) - value, "***");
     }
-    return true;
-}
-
-bool ScoreStore::Top(int count, std::vector<ScoreEntry>& ranked, std::string& error) {
-    ranked.clear();
-    if (database == nullptr) {
-        error = "database not open";
-        return false;
-    }
-    sqlite3_reset(top);
-    sqlite3_bind_int(top, 1, count);
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(top)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(top, 0));
-        int bytes = sqlite3_column_bytes(top, 0);
-        ranked.push_back({std::string(text != nullptr ? text : "", static_cast<std::size_t>(bytes)),
-                          sqlite3_column_int64(top, 1)});
-    }
-    sqlite3_reset(top);
-    if (step != SQLITE_DONE) {
-        error = sqlite3_errmsg(database);
-        ranked.clear();
-        return false;
-    }
-    return true;
-}
-
-std::int64_t ScoreStore::Count() {
-    sqlite3_stmt* statement = nullptr;
-    std::int64_t count = -1;
-    if (database != nullptr &&
-        sqlite3_prepare_v2(database, "SELECT COUNT(*) FROM scores;", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        count = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return count;
+    return text;
 }

@@ -19,9 +19,11 @@ bool Number(std::string_view text, T& value, T low, T high) {
 }  // namespace
 
 const char* ServerSettings::Usage() {
-    return "usage: korvane-server [--bind ADDRESS] [--port N] [--db PATH] [--table-size N] [--max-pairs N]\n"
-           "                      [--idle-timeout-ms N] [--rate-limit N] [--rate-burst N] [--max-connections "
-           "N]";
+    return "usage: korvane-server [--bind ADDRESS] [--port N] [--db PATH|postgresql://URI] [--table-size N]\n"
+           "                      [--max-pairs N] [--idle-timeout-ms N] [--rate-limit N] [--rate-burst N]\n"
+           "                      [--max-connections N] [--max-per-address N] [--first-request-ms N]\n"
+           "                      [--max-lifetime-ms N] [--refusal-log-ms N] [--max-queued-scores N]\n"
+           "                      [--refresh-ms N]";
 }
 
 bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error) {
@@ -59,6 +61,18 @@ bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error
             ok = Number(value, rateBurst, 1.0, 1e9);
         } else if (flag == "--max-connections") {
             ok = Number(value, maxConnections, 1, 1000000);
+        } else if (flag == "--max-per-address") {
+            ok = Number(value, maxPerAddress, 1, 1000000);
+        } else if (flag == "--first-request-ms") {
+            ok = Number(value, firstRequestMillis, 1, 3600000);
+        } else if (flag == "--max-lifetime-ms") {
+            ok = Number(value, maxLifetimeMillis, 1, 86400000);
+        } else if (flag == "--refusal-log-ms") {
+            ok = Number(value, refusalLogMillis, 100, 3600000);
+        } else if (flag == "--max-queued-scores") {
+            ok = Number(value, maxQueuedScores, 1, 100000000);
+        } else if (flag == "--refresh-ms") {
+            ok = Number(value, refreshMillis, 10, 3600000);
         } else {
             error = std::string("unknown flag ") + argv[i - 1] + "\n" + Usage();
             return false;

@@ -4,15 +4,24 @@
 #include "server/RequestParser.h"
 
 Session::Session(asio::ip::tcp::socket socketIn, HighscoreServer& serverIn, std::string peerIn,
-                 std::string addressIn)
+                 std::string addressIn, std::uint64_t serialIn)
     : socket(std::move(socketIn)),
       idleTimer(socket.get_executor()),
+      firstRequestTimer(socket.get_executor()),
+      lifetimeTimer(socket.get_executor()),
       server(serverIn),
       peer(std::move(peerIn)),
-      address(std::move(addressIn)) {}
+      address(std::move(addressIn)),
+      serial(serialIn),
+      // The first frame must be the 2-byte service id: nothing longer is buffered before it.
+      reader(2) {}
 
 void Session::Start() {
-    ReadHeader();
+    const ServerSettings& settings = server.Settings();
+    StartTimer(firstRequestTimer, settings.firstRequestMillis, "no request in time", true);
+    StartTimer(lifetimeTimer, settings.maxLifetimeMillis, "lifetime over", false);
+    ArmIdleTimer();
+    ReadMore();
 }
 
 void Session::Close(const std::string& why) {
@@ -27,7 +36,18 @@ void Session::Close(const std::string& why) {
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
     idleTimer.cancel();
+    firstRequestTimer.cancel();
+    lifetimeTimer.cancel();
     server.Forget(this);
+}
+
+void Session::StartTimer(asio::steady_timer& timer, int millis, const char* why, bool onlyBeforeRequest) {
+    timer.expires_after(std::chrono::milliseconds(millis));
+    timer.async_wait([self = shared_from_this(), why, onlyBeforeRequest](const asio::error_code& error) {
+        if (!error && !(onlyBeforeRequest && self->requested)) {
+            self->Close(why);
+        }
+    });
 }
 
 void Session::ArmIdleTimer() {
@@ -41,61 +61,76 @@ void Session::ArmIdleTimer() {
     });
 }
 
-void Session::ReadHeader() {
-    if (closed) {
+void Session::ReadMore() {
+    if (closed || reading) {
         return;
     }
-    ArmIdleTimer();
-    asio::async_read(
-        socket, asio::buffer(header),
-        [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+    reading = true;
+    socket.async_read_some(
+        asio::buffer(input), [self = shared_from_this()](const asio::error_code& error, std::size_t got) {
+            self->reading = false;
+            if (self->closed) {
+                return;
+            }
             if (error) {
-                self->Close(error == asio::error::eof ? "" : error.message());
+                bool cut = error == asio::error::eof && self->reader.InFrame();
+                self->Close(error == asio::error::eof ? (cut ? "frame cut short" : "") : error.message());
                 return;
             }
-            std::uint32_t length = static_cast<std::uint32_t>(self->header[0]) << 24 | self->header[1] << 16 |
-                                   self->header[2] << 8 | self->header[3];
-            if ((self->header[0] & 0x80) != 0 || length > self->server.MaxFrameLength()) {
-                self->Close("bad frame length " + std::to_string(length));
-                return;
-            }
-            if (!self->identified && length != 2) {
-                self->Close("first frame of " + std::to_string(length) + " bytes is no service id");
-                return;
-            }
-            self->ReadBody(length);
+            self->inputStart = 0;
+            self->inputEnd = got;
+            self->Process();
         });
 }
 
-void Session::ReadBody(std::uint32_t length) {
-    body.resize(length);
-    asio::async_read(socket, asio::buffer(body),
-                     [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                         if (error) {
-                             self->Close("frame cut short");
-                             return;
-                         }
-                         self->Handle();
-                     });
-}
-
-void Session::Handle() {
-    if (!identified) {
-        std::int16_t serviceId = static_cast<std::int16_t>(body[0] << 8 | body[1]);
-        if (serviceId != SERVICE_ID) {
-            Close("unknown service id " + std::to_string(serviceId));
+void Session::Process() {
+    while (!closed && !busy) {
+        if (inputStart == inputEnd) {
+            ReadMore();
             return;
         }
+        std::size_t taken = 0;
+        FrameReader::Status status =
+            reader.Feed(std::span(input.data() + inputStart, inputEnd - inputStart), taken);
+        inputStart += taken;
+        if (status == FrameReader::Status::BAD_LENGTH) {
+            Close(identified ? "bad frame length " + std::to_string(reader.AnnouncedLength())
+                             : "first frame of " + std::to_string(reader.AnnouncedLength()) +
+                                   " bytes is no service id");
+            return;
+        }
+        if (status == FrameReader::Status::FRAME) {
+            ArmIdleTimer();
+            Handle(reader.TakeFrame());
+        }
+    }
+}
+
+bool Session::Handle(std::vector<std::uint8_t> payload) {
+    if (!identified) {
+        if (payload.size() != 2) {
+            Close("first frame of " + std::to_string(payload.size()) + " bytes is no service id");
+            return true;
+        }
+        std::int16_t serviceId = static_cast<std::int16_t>(payload[0] << 8 | payload[1]);
+        if (serviceId != SERVICE_ID) {
+            Close("unknown service id " + std::to_string(serviceId));
+            return true;
+        }
         identified = true;
-        ReadHeader();
-        return;
+        reader.SetMaxLength(static_cast<std::uint32_t>(server.MaxFrameLength()));
+        return true;
     }
-    RequestParser::Request request = RequestParser::Parse(body, server.Settings().maxPairs);
+    RequestParser::Request request = RequestParser::Parse(payload, server.Settings().maxPairs);
     if (request.kind == RequestParser::Kind::KEEP_ALIVE) {
-        ReadHeader();
-        return;
+        return true;
     }
+    if (request.kind != RequestParser::Kind::UNKNOWN) {
+        requested = true;
+    }
+    busy = true;
     server.Serve(shared_from_this(), std::move(request));
+    return false;
 }
 
 void Session::Answer(const std::vector<std::uint8_t>& payload) {
@@ -114,6 +149,7 @@ void Session::Answer(const std::vector<std::uint8_t>& payload) {
                               self->Close(error.message());
                               return;
                           }
-                          self->ReadHeader();
+                          self->busy = false;
+                          self->Process();
                       });
 }

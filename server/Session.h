@@ -1,7 +1,10 @@
 #pragma once
 // One client connection of korvane-server: reads the service-id frame, then one request frame at
-// a time, answers it and reads the next. Closed on a bad frame, an unknown service id or code,
-// an idle timeout, or when the server stops. Runs on the server's event loop only.
+// a time, answers it and reads the next. Bytes are read as they arrive into a small buffer and
+// framed by a FrameReader, so an announced length costs memory only once its body comes. Closed
+// on a bad frame, an unknown service id or code, no whole frame within the idle timeout, no
+// request within the first-request time, the end of its lifetime, or when the server stops or
+// needs the slot. Runs on the server's event loop only.
 
 #include <array>
 #include <asio.hpp>
@@ -10,37 +13,56 @@
 #include <string>
 #include <vector>
 
+#include "net/FrameReader.h"
+
 class HighscoreServer;
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
     static constexpr std::int16_t SERVICE_ID = 2;
 
-    Session(asio::ip::tcp::socket socket, HighscoreServer& server, std::string peer, std::string address);
+    Session(asio::ip::tcp::socket socket, HighscoreServer& server, std::string peer, std::string address,
+            std::uint64_t serial);
 
     void Start();
     /// Closes the socket once; why goes to the log (empty: no line).
     void Close(const std::string& why);
-    /// Sends the answer frame, then reads the next request (nothing once closed).
+    /// Sends the answer frame, then goes on with the next request (nothing once closed).
     void Answer(const std::vector<std::uint8_t>& payload);
     const std::string& Peer() const { return peer; }
+    /// The address key the per-address limits count under.
     const std::string& Address() const { return address; }
+    std::uint64_t Serial() const { return serial; }
+    /// True while a request of this session is being served (its answer not yet written).
+    bool Busy() const { return busy; }
+    bool Closed() const { return closed; }
 
 private:
-    void ReadHeader();
-    void ReadBody(std::uint32_t length);
-    void Handle();
+    void ReadMore();
+    /// Frames what was read and not yet framed; stops while a request is being served.
+    void Process();
+    /// Handles one whole frame; false when it started serving a request (wait for its answer).
+    bool Handle(std::vector<std::uint8_t> frame);
     void ArmIdleTimer();
+    void StartTimer(asio::steady_timer& timer, int millis, const char* why, bool onlyBeforeRequest);
 
     asio::ip::tcp::socket socket;
     asio::steady_timer idleTimer;
+    asio::steady_timer firstRequestTimer;
+    asio::steady_timer lifetimeTimer;
     HighscoreServer& server;
     std::string peer;     ///< "address:port" for the log
-    std::string address;  ///< for the rate limit
-    std::array<std::uint8_t, 4> header{};
-    std::vector<std::uint8_t> body;
+    std::string address;  ///< for the per-address limits
+    std::uint64_t serial;
+    FrameReader reader;
+    std::array<std::uint8_t, 4096> input{};
+    std::size_t inputStart = 0;
+    std::size_t inputEnd = 0;
     std::vector<std::uint8_t> frame;
     std::uint64_t timerGeneration = 0;
     bool identified = false;
+    bool requested = false;
+    bool busy = false;
+    bool reading = false;
     bool closed = false;
 };

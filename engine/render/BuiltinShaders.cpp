@@ -145,12 +145,36 @@ void main() {
 }
 )";
 
+// Each texel of the main texture is one lamp of a dot-matrix panel: a round dot lit by the texel's
+// colour over a dim unlit dot, with a soft glow around it; uColor tints the unlit dots.
+const char* DOT_MATRIX_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uMainTexture;
+out vec4 fragColor;
+void main() {
+    vec2 size = vec2(textureSize(uMainTexture, 0));
+    vec2 cell = vUv * size;
+    vec4 lamp = texture(uMainTexture, (floor(cell) + 0.5) / size);
+    float d = length(fract(cell) - 0.5);
+    float dotMask = 1.0 - smoothstep(0.30, 0.42, d);
+    float glow = (1.0 - smoothstep(0.25, 0.75, d)) * 0.35;
+    vec3 lit = lamp.rgb * lamp.a;
+    vec3 colour = uColor.rgb * dotMask + lit * (dotMask + glow) * 1.15 + uEmission.rgb;
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
 struct Programs {
     int generation = -1;
     std::map<int, std::unique_ptr<ShaderProgram>> lit;
     std::map<int, bool> litFailed;
-    std::unique_ptr<ShaderProgram> unlit;
-    bool unlitFailed = false;
+    std::unique_ptr<ShaderProgram> unlit, dotMatrix;
+    bool failed[2] = {false, false};  // unlit, dot matrix
 };
 
 Programs& P() {
@@ -200,15 +224,21 @@ ShaderProgram* BuiltinShaders::Get(ShaderKind kind, int variant) {
         if (p.unlit) {
             p.unlit->Abandon();
         }
+        if (p.dotMatrix) {
+            p.dotMatrix->Abandon();
+        }
         p = Programs();
         p.generation = Window::ContextGeneration();
     }
-    if (kind == ShaderKind::Unlit) {
-        if (!p.unlit && !p.unlitFailed) {
-            p.unlit = Make(UNLIT_FRAGMENT, "unlit");
-            p.unlitFailed = !p.unlit;
+    if (kind != ShaderKind::Lit) {
+        const int index = kind == ShaderKind::Unlit ? 0 : 1;
+        std::unique_ptr<ShaderProgram>& slot = index == 0 ? p.unlit : p.dotMatrix;
+        if (!slot && !p.failed[index]) {
+            slot =
+                Make(index == 0 ? UNLIT_FRAGMENT : DOT_MATRIX_FRAGMENT, index == 0 ? "unlit" : "dotMatrix");
+            p.failed[index] = !slot;
         }
-        return p.unlit.get();
+        return slot.get();
     }
     auto found = p.lit.find(variant);
     if (found != p.lit.end()) {

@@ -39,7 +39,9 @@ bool ServerProcess::Start(const std::vector<std::string>& flags) {
                                           "--db",
                                           DatabasePath(),
                                           "--rate-limit",
-                                          "0"};
+                                          "0",
+                                          "--max-per-address",
+                                          "1000000"};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) {

@@ -18,7 +18,8 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    /// Starts the server with these extra flags (the rate limit is off unless they set it);
+    /// Starts the server with these extra flags (the rate limit and the per-address cap are off
+    /// unless they set them, as every test client comes from one address);
     /// false when it did not report listening.
     bool Start(const std::vector<std::string>& flags = {});
     /// Sends signal and waits for the exit; returns the exit status (-signal when killed).
@@ -26,6 +27,7 @@ public:
     std::uint16_t Port() const { return port; }
     std::string DatabasePath() const { return (directory / "scores.db").string(); }
     const std::filesystem::path& Directory() const { return directory; }
+    pid_t Pid() const { return pid; }
     /// Everything the server logged so far.
     std::string Log() const;
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,8 +30,18 @@ bool ReadExactly(int fd, std::uint8_t* into, std::size_t count) {
 
 }  // namespace
 
-TestClient::TestClient(std::uint16_t port, bool identify) {
+TestClient::TestClient(std::uint16_t port, bool identify, const std::string& source) {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!source.empty()) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+            close(fd);
+            fd = -1;
+            return;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -84,9 +95,23 @@ std::optional<TestClient::Bytes> TestClient::ReadFrame() {
     return payload;
 }
 
-bool TestClient::ClosedByServer() {
+long TestClient::RaiseDescriptorLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return static_cast<long>(limit.rlim_cur);
+}
+
+bool TestClient::Pending(int millis) {
     pollfd wait{fd, POLLIN, 0};
-    if (fd < 0 || poll(&wait, 1, 10000) != 1) {
+    return fd >= 0 && poll(&wait, 1, millis) == 1;
+}
+
+bool TestClient::ClosedByServer(int millis) {
+    pollfd wait{fd, POLLIN, 0};
+    if (fd < 0 || poll(&wait, 1, millis) != 1) {
         return false;
     }
     std::uint8_t byte = 0;

@@ -13,8 +13,9 @@ class TestClient {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    /// Connects to 127.0.0.1:port; with identify, also sends the service-id frame of service 2.
-    explicit TestClient(std::uint16_t port, bool identify = true);
+    /// Connects to 127.0.0.1:port from source (a loopback address such as "127.0.0.2"; empty:
+    /// the system's choice); with identify, also sends the service-id frame of service 2.
+    explicit TestClient(std::uint16_t port, bool identify = true, const std::string& source = {});
     ~TestClient();
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
@@ -25,8 +26,12 @@ public:
     void SendFrame(const Bytes& payload);
     /// The next frame's payload, or none when the server closed (or nothing came within 10 s).
     std::optional<Bytes> ReadFrame();
-    /// True when the server closes the connection (within 10 s) without sending anything.
-    bool ClosedByServer();
+    /// True when the server closes the connection (within millis) without sending anything.
+    bool ClosedByServer(int millis = 10000);
+    /// True when a byte (or the server's close) waits to be read within millis; reads nothing.
+    bool Pending(int millis);
+    /// Raises this process's descriptor limit to its hard limit; returns the new limit.
+    static long RaiseDescriptorLimit();
 
     static Bytes GetRequest() { return {0, 1}; }
     static Bytes PutRequest(const std::vector<ScoreEntry>& scores);

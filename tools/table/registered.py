@@ -13,6 +13,7 @@ KNOWN = {
                "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled", "bloom"},
     "Light": {"lightType", "color", "intensity", "range", "enabled"},
     "AudioSource": {"clip", "loop", "volume", "pitch", "group", "playOnAwake"},
+    "TextMesh": None,
 }
 KNOWN.update({
     # table
@@ -22,9 +23,12 @@ KNOWN.update({
     "Gearbox": set(), "VertexGroups": {"data"}, "Speedometer": set(), "Tachometer": set(),
     # controller, cameras, HUD, texts
     "Game": {"musicVolume", "sfxVolume", "graphicsQualityLevel", "graphicsResolution", "graphicsFrameRate"},
-    "MainCamera": set(), "ScreenCamera": set(), "Hud": set(), "TextRenderer": set(), "Display": set(),
-    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(), "MenuButton": set(),
-    "BackButton": {"pressOnFocusLost"}, "BallIcon": set(), "LocalizedText": None,
+    "MainCamera": set(), "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
+    "Display": {"dotColumns", "dotRows"}, "DisplayText": set(),
+    "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "characterSize"},
+    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(),
+    "MenuButton": {"id", "buttonType", "text"}, "RoundButton": {"id"}, "BackButton": {"pressOnFocusLost", "id"},
+    "BallIcon": set(), "InputBox": set(), "LocalizedText": None,
 })
 SECTIONS = {"materials", "render", "physics"}
 COLLIDER = {"isSensor", "center", "friction", "restitution", "rollingFriction", "enabled"}
