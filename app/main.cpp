@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "camera/MainCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
@@ -56,6 +57,9 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    report.cameraState = MainCamera::StateName(game.mainCamera->state);
+    report.cameraTravel = game.mainCamera->travel;
+    report.ballOutOfViewFrames = game.mainCamera->ballOutOfViewFrames;
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
     report.qualityLevel = game.graphicsQualityLevel;
