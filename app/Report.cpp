@@ -27,6 +27,7 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"cut_scenes", cutScenes},
         {"features", features},
         {"best_score", bestScore},
+        {"sounds", sounds},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

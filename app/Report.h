@@ -34,6 +34,8 @@ struct Report {
     std::string cameraState;               ///< name of its state constant in the last frame
     double cameraTravel = 0.0;             ///< distance it moved over the run, scene units
     std::int64_t ballOutOfViewFrames = 0;  ///< frames of play with the ball's centre outside its view
+    /// Plays started during the run, by speaker name (engine::AudioSource::PlayCounts).
+    std::map<std::string, int> sounds;
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/Report.h"
 #include "camera/MainCamera.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
@@ -62,6 +63,7 @@ Report MakeReport(GameLoop& loop) {
     report.ballOutOfViewFrames = game.mainCamera->ballOutOfViewFrames;
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
+    report.sounds = engine::AudioSource::PlayCounts();
     report.qualityLevel = game.graphicsQualityLevel;
     if (Hud::instance != nullptr) {
         for (const Hud::ShownWidget& widget : Hud::instance->ShownWidgets()) {

@@ -36,6 +36,11 @@ class LocalizedText;
 class Connection;
 class Highscores;
 class Display;
+class MenuButton;
+class BackButton;
+class RoundButton;
+class InputBox;
+class SaveArchive;
 namespace engine {
 class Object;
 class AudioSource;
@@ -233,6 +238,29 @@ public:
     void ResetBall();
     void ResetGlowXMode();
     void RestoreGlowStates();
+    void ResetHands();
+    void ResetBumpers();
+    void ResetPusher();
+    bool IsSave() const;
+
+    // Menus: the widgets' press reports and the way into a new game.
+    void ButtonPressed(MenuButton& button);
+    void ButtonOut(MenuButton& button);
+    void ButtonPressed(BackButton& button);
+    void ButtonReleased(BackButton& button);
+    void ButtonOut(BackButton& button);
+    void ButtonPressed(RoundButton& button);
+    void BeginNewGame();
+    /// The player tapped the score display.
+    void DisplayPressed(Display& display);
+
+    // World highscores.
+    void ShowHighscore();
+    void RetryHighscore();
+    void RefreshHighscore();
+    void TextEntered(InputBox& input);
+    void Confirmed(InputBox& input);
+    void Cancelled(InputBox& input);
 
     // State.
     std::uint8_t state = STATE_MAIN_MENU;
@@ -266,6 +294,11 @@ public:
          scoreMultiplierCutScene = false, chickExtraBall0CutScene = false, chickExtraBall1CutScene = false,
          extraBallCutScene = false, ballSavedCutScene = false, nitrosCutScene = false,
          korvaneCutScene = false, ballLostCutScene = false;
+    // The attract animation's car and lamp blink.
+    float demoBlinkTimer = 0.0f;        ///< s since the last attract step
+    int demoGear = 0;                   ///< 0-5
+    int demoRpm = 0;                    ///< 0-7
+    int demoSpeed = 0;                  ///< km/h
     RuleCounters ruleCounters;          ///< what the rules did over the run (the report)
     float blinkTimer = 0.0f;            ///< phase of the half-second lamp blink, s
     float colorWave = 0.0f;             ///< phase of the ambient colour wave, radians
@@ -389,9 +422,23 @@ private:
     void BallLostFrame();
     void BallSavedFrame();
     void GameOverFrame();
+    void NextBallOrGameOver();
     void HighscoresFrame();
     void ContinueFromPause();
     void ShowMainMenuScreen(bool withLogos);
+    void ShowSettingsScreen();
+    void ShowGraphicsScreen();
+    void ShowSoundScreen();
+    void ShowPrivacyPolicyScreen();
+    void HighscoresFailed(std::uint8_t text);
+    void HighscoresFinished();
+    void SubmitScoreFrame();
+    void SubmitScoreResponseFrame();
+    void FetchHighscoresFrame();
+    void FetchHighscoresResponseFrame();
+    void LeaveGameOver();
+    /// Walks the saved-game fields in file order (write, check or load).
+    void SaveRecords(SaveArchive& archive);
     void FindElements();
     void BuildSpeedMap();
     void FindCameraAnchors();

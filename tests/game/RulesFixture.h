@@ -19,6 +19,7 @@ protected:
     Game& Play() {
         Game& game = StartTable();
         RunFrames(125);
+        game.ResetTable();  // as the way into a new game does, after the attract mode moved the gauges
         game.StartNewGame();
         RunFrames(2);  // the ball settles in the shooter lane
         game.canMoveHands = true;
