@@ -170,11 +170,11 @@ TEST(AnimationCurveTest, StepLinearAndSmoothKeys) {
         float t, expected;
     };
     const Case cases[] = {
-        {Interpolation::STEP, 0.99f, 0.0f},     {Interpolation::STEP, 1.0f, 10.0f},
-        {Interpolation::LINEAR, 1.5f, 15.0f},   {Interpolation::LINEAR, 2.5f, 10.0f},
-        {Interpolation::SMOOTH, 1.0f, 10.0f},    // passes through every key
+        {Interpolation::STEP, 0.99f, 0.0f},    {Interpolation::STEP, 1.0f, 10.0f},
+        {Interpolation::LINEAR, 1.5f, 15.0f},  {Interpolation::LINEAR, 2.5f, 10.0f},
+        {Interpolation::SMOOTH, 1.0f, 10.0f},   // passes through every key
         {Interpolation::SMOOTH, 1.5f, 16.25f},  // tangents 10 per s, then 0 at the turning key
-        {Interpolation::LINEAR, -1.0f, 0.0f},   {Interpolation::SMOOTH, 5.0f, 0.0f},  // ends hold
+        {Interpolation::LINEAR, -1.0f, 0.0f},  {Interpolation::SMOOTH, 5.0f, 0.0f},  // ends hold
     };
     for (const Case& c : cases) {
         const engine::AnimationCurve curve(keys, 1, c.interpolation, false);
