@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 bool Report::Write(const std::string& path, std::string& error) const {
+    nlohmann::json widgets = nlohmann::json::array();
+    for (const HudWidget& widget : hud) {
+        widgets.push_back({{"object", widget.object}, {"text", widget.text}});
+    }
     const nlohmann::json json = {
         {"state", state},
         {"score", score},
@@ -16,6 +20,7 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"frame_median_ms", frameMedianMs},
         {"peak_memory_mb", peakMemoryMb},
         {"quality_level", qualityLevel},
+        {"hud", widgets},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

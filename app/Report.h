@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Report {
     std::string state;  ///< name of the controller's state constant, e.g. "STATE_MAIN_MENU"
@@ -18,6 +19,12 @@ struct Report {
     double frameMedianMs = 0.0;   ///< median time of a frame, ms
     double peakMemoryMb = 0.0;    ///< largest resident size the process reached, MiB
     int qualityLevel = 0;         ///< graphics quality level the run ended with
+    /// A HUD widget shown in the last frame: its scene path and its text as shown (markup removed).
+    struct HudWidget {
+        std::string object;
+        std::string text;
+    };
+    std::vector<HudWidget> hud;  ///< from the top of the screen down
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "hud/Hud.h"
 #include "net/ServerAddress.h"
 
 namespace {
@@ -58,6 +59,11 @@ Report MakeReport(GameLoop& loop) {
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
     report.qualityLevel = game.graphicsQualityLevel;
+    if (Hud::instance != nullptr) {
+        for (const Hud::ShownWidget& widget : Hud::instance->ShownWidgets()) {
+            report.hud.push_back({widget.object, widget.text});
+        }
+    }
     return report;
 }
 }  // namespace

@@ -7,11 +7,14 @@
 #include "hud/BackButton.h"
 #include "hud/BallIcon.h"
 #include "hud/Display.h"
+#include "hud/DisplayText.h"
 #include "hud/Hud.h"
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
 #include "hud/ScoreCounter.h"
+#include "hud/Scroll.h"
+#include "hud/TextBox.h"
 #include "hud/TextRenderer.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -23,9 +26,21 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("graphicsFrameRate", &Game::graphicsFrameRate);
     registry.Register<MainCamera>("MainCamera");
     registry.Register<ScreenCamera>("ScreenCamera");
-    registry.Register<Hud>("Hud");
+    registry.Register<Hud>("Hud")
+        .Field("viewHalfWidth", &Hud::viewHalfWidth)
+        .Field("viewHalfHeight", &Hud::viewHalfHeight);
     registry.Register<TextRenderer>("TextRenderer");
-    registry.Register<Display>("Display");
+    registry.Register<Display>("Display")
+        .Field("dotColumns", &Display::dotColumns)
+        .Field("dotRows", &Display::dotRows);
+    registry.Register<DisplayText>("DisplayText");
+    registry.Register<TextBox>("TextBox")
+        .Field("sensitivity", &TextBox::sensitivity)
+        .Field("characterSize", &TextBox::characterSize);
+    registry.Register<Scroll>("Scroll")
+        .Field("font", &Scroll::font)
+        .Field("maxWidth", &Scroll::maxWidth)
+        .Field("characterSize", &Scroll::characterSize);
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<MenuTitle>("MenuTitle").Field("title", &MenuTitle::title);
     registry.Register<MenuLogo>("MenuLogo");

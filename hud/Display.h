@@ -1,10 +1,14 @@
 #pragma once
-// The backbox score display: the score counter and ten reusable message slots; tappable while the
-// controller allows a tap to skip what it shows.
+// The backbox score display, a dot-matrix panel: the score counter and ten reusable message slots
+// sit on a private layer that the display's own camera films, while the panel is in, into a small
+// texture of one texel per dot; the panel shows that texture through a material that draws each
+// texel as a round glowing dot. The controller queues messages (AddText), sets the score, brings the
+// panel in and out and decides when a tap on it counts (SetPickable, Game::DisplayPressed).
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "hud/DisplayText.h"
 #include "hud/HudComponent.h"
@@ -12,20 +16,28 @@
 class ScoreCounter;
 namespace engine {
 class AudioSource;
-}
+class Camera;
+class Collider;
+class RenderTexture;
+}  // namespace engine
 
 class Display : public HudComponent {
 public:
-    ScoreCounter* scoreCounter = nullptr;  ///< "/display/scoreCounter"
-    std::array<DisplayText, 10> texts;
-    int textIndex = 0;                ///< slot of the next message
-    DisplayText* lastText = nullptr;  ///< slot of the latest message
-    bool pickable = false;            ///< a tap reaches the controller
+    /// Dots across and down the panel.
+    int dotColumns = 144, dotRows = 36;
 
-    void Start() override;
+    engine::Collider* meshCollider = nullptr;  ///< enabled: the panel can be tapped
+    ScoreCounter* scoreCounter = nullptr;      ///< "/display/scoreCounter"
+    std::vector<DisplayText*> texts;           ///< ten slots; 0 the template "/display/displayText"
+    int textIndex = 0;                         ///< slot of the next message
+    engine::Camera* displayCamera = nullptr;   ///< "/display/displayCamera"; on while the panel is in
+    DisplayText* lastText = nullptr;           ///< slot of the latest message
+    bool pickable = false;                     ///< the collider is on: a tap reaches the controller
 
-    /// Starts out of view.
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
     void GoIn() override;
     void GoOut() override;
     void SetScore(std::int64_t score);
@@ -35,6 +47,14 @@ public:
     void HideAllTexts();
     /// True when no slot is playing.
     bool TextAnimationEnded() const;
-    void SetPickable(bool pick) { pickable = pick; }
+    void SetPickable(bool pick);
+    /// A tap released on the panel reaches the controller; the touch counts as taken either way.
+    bool PointerReleased(const engine::RaycastHit& hit) override;
     void ManagedUpdate();
+    /// The score digits, then the newest message while it plays.
+    std::string ShownText() const override;
+
+private:
+    std::shared_ptr<engine::RenderTexture> dots;
+    bool in = false;
 };

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/MeshFilter.h"
 #include "game/Game.h"
@@ -15,6 +18,7 @@
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
+#include "hud/TextBox.h"
 #include "text/LocalizedText.h"
 
 Hud* Hud::instance = nullptr;
@@ -25,6 +29,13 @@ constexpr float LAYOUT_MARGIN = 0.015f;  // of the longer screen side
 // Half-size of the mesh of a widget's object, in its own frame.
 engine::Vector3 MeshExtents(const engine::Component& widget) {
     return widget.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds().extents;
+}
+
+// Round buttons never enter the visible list and have a class of their own; the HUD only needs to
+// know one for its click sound.
+bool IsRoundButton(const HudComponent* widget) {
+    const std::string_view name = widget->GetObject().Name();
+    return name == std::string_view("buttonPlus") || name == std::string_view("buttonMinus");
 }
 
 template <class T>
@@ -126,6 +137,8 @@ void Hud::FindWidgets() {
     companyLogoAnchor = &self.FindRequired("companyLogoAnchor");
     // The display sits at the scene root, where its own parts are found ("/display/scoreCounter").
     display = Require<Display>(self, "/display");
+    bigTextBox = Require<TextBox>(self, "bigTextBox");
+    smallTextBox = Require<TextBox>(self, "smallTextBox");
     for (std::size_t i = 0; i < ballIcons.size(); ++i) {
         const std::string index = std::to_string(i);
         ballIcons[i] =
@@ -153,25 +166,105 @@ void Hud::FindWidgets() {
     localizedText = &self.RequireComponent<LocalizedText>();
 }
 
-void Hud::ManagedUpdate() {}
+void Hud::ManagedUpdate() {
+    if (display->GetObject().ActiveInHierarchy()) {
+        display->ManagedUpdate();
+    }
+    for (TextBox* box : {bigTextBox, smallTextBox}) {
+        if (box->enabled && box->GetObject().ActiveInHierarchy()) {
+            box->ManagedUpdate();
+        }
+    }
+}
+
+engine::RaycastHit Hud::CastRay(float x, float y) {
+    engine::Vector3 origin, direction;
+    hudCamera->ScreenPointToRay(engine::Vector2(x, y), origin, direction);
+    engine::RaycastHit hit;
+    if (!engine::PhysicsWorld::Of(GetScene()).RayCast(origin, direction, RAY_LENGTH, hudLayerMask, hit)) {
+        hit = engine::RaycastHit{};
+    }
+    return hit;
+}
 
 bool Hud::GetInput() {
     if (inputPaused) {
         return true;
     }
-    if (selectedHudComponent == nullptr && pressPause) {
-        pressPause = false;
-        if (escapeKeyListener != nullptr && escapeKeyListener->pressOnFocusLost) {
+    const std::vector<engine::Touch>& touches = engine::Input::Touches();
+    if (selectedHudComponent == nullptr) {
+        if (pressPause) {
+            pressPause = false;
+            if (escapeKeyListener != nullptr && escapeKeyListener->pressOnFocusLost) {
+                escapeKeyListener->EscapeKeyDown();
+                return true;
+            }
+        }
+        if (escapeKeyListener != nullptr && engine::Input::BackKeyDown()) {
             escapeKeyListener->EscapeKeyDown();
             return true;
+        }
+        for (const engine::Touch& touch : touches) {
+            if (touch.phase != engine::TouchPhase::Began) {
+                continue;
+            }
+            const engine::RaycastHit hit = CastRay(touch.x, touch.y);
+            if (hit.object != nullptr) {
+                if (HudComponent* widget = hit.object->GetComponent<HudComponent>()) {
+                    selectedHudComponent = widget;
+                    widget->PointerPressed(hit);
+                    fingerId = touch.fingerId;
+                }
+            }
+            break;  // only the first finger down of a frame is tested
+        }
+    } else if (touches.empty()) {
+        selectedHudComponent = nullptr;
+        fingerId = -1;
+    } else {
+        for (const engine::Touch& touch : touches) {
+            if (touch.fingerId != fingerId) {
+                continue;
+            }
+            if (touch.phase == engine::TouchPhase::Moved) {
+                selectedHudComponent->PointerDragged(CastRay(touch.x, touch.y));
+            } else if (touch.phase == engine::TouchPhase::Ended ||
+                       touch.phase == engine::TouchPhase::Canceled) {
+                HudComponent* widget = selectedHudComponent;
+                if (widget->PointerReleased(CastRay(touch.x, touch.y))) {
+                    if (dynamic_cast<MenuButton*>(widget) != nullptr) {
+                        buttonPressedSpeaker->Play();
+                    } else if (dynamic_cast<BackButton*>(widget) != nullptr || IsRoundButton(widget)) {
+                        buttonBackSpeaker->Play();
+                    }
+                }
+                selectedHudComponent = nullptr;
+                fingerId = -1;
+            }
+            break;
         }
     }
     return selectedHudComponent != nullptr;
 }
 
+// Widens the HUD camera's vertical field of view until the widget plane it sees at the HUD's depth
+// is at least viewHalfWidth by viewHalfHeight, whatever the screen's shape.
+void Hud::FitCamera() {
+    const float width = Game::instance->nativeScreenWidth;
+    const float height = Game::instance->nativeScreenHeight;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const float depth = std::abs(
+        hudCamera->GetTransform().InverseTransformPoint(backButtonAnchor->GetTransform().Position()).z);
+    const float halfHeight = std::max(viewHalfHeight, viewHalfWidth * height / width);
+    hudCamera->fieldOfView = 2.0f * std::atan(halfHeight / std::max(depth, 0.01f)) * 180.0f / 3.14159265f;
+}
+
 void Hud::DoLayout() {
     const float width = Game::instance->nativeScreenWidth;
     const float height = Game::instance->nativeScreenHeight;
+    FitCamera();
     const float margin = std::trunc(std::max(width, height) * LAYOUT_MARGIN);
     const engine::Vector3 back = MeshExtents(*backButtonQuitApp);
     const engine::Vector3 logo = MeshExtents(*companyLogo);
@@ -215,7 +308,9 @@ void Hud::HideVisibleLogos() {
     HideVisible([](HudComponent* c) { return dynamic_cast<MenuLogo*>(c) != nullptr; });
 }
 
-void Hud::HideVisibleTextboxes() {}
+void Hud::HideVisibleTextboxes() {
+    HideVisible([](HudComponent* c) { return dynamic_cast<TextBox*>(c) != nullptr; });
+}
 
 void Hud::HideVisibleTitle() {
     HideVisible([](HudComponent* c) { return dynamic_cast<MenuTitle*>(c) != nullptr; });
@@ -233,4 +328,36 @@ void Hud::HideVisible(bool (*chosen)(HudComponent*)) {
             c->GoOut();
         }
     }
+}
+
+std::vector<Hud::ShownWidget> Hud::ShownWidgets() const {
+    struct Placed {
+        float x, y;
+        ShownWidget widget;
+    };
+    std::vector<Placed> placed;
+    std::vector<const HudComponent*> seen;
+    auto add = [&](const HudComponent* c) {
+        if (c == nullptr || !c->MeshesShown() || std::find(seen.begin(), seen.end(), c) != seen.end()) {
+            return;
+        }
+        seen.push_back(c);
+        const engine::Vector3 screen = hudCamera->WorldToScreenPoint(c->GetTransform().Position());
+        placed.push_back({screen.x, screen.y, ShownWidget{c->GetObject().Path(), c->ShownText()}});
+    };
+    for (const HudComponent* c : visibleComponents) {
+        add(c);
+    }
+    add(display);
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (std::abs(a.y - b.y) > 0.5f) {
+            return a.y > b.y;
+        }
+        return a.x < b.x;
+    });
+    std::vector<ShownWidget> out;
+    for (Placed& p : placed) {
+        out.push_back(std::move(p.widget));
+    }
+    return out;
 }

@@ -4,9 +4,12 @@
 // lays the corner anchors out. The game controller drives it (GetInput, ManagedUpdate, DoLayout).
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/physics/RaycastHit.h"
 
 class HudComponent;
 class MenuTitle;
@@ -15,6 +18,7 @@ class MenuButton;
 class BackButton;
 class BallIcon;
 class Display;
+class TextBox;
 class LocalizedText;
 namespace engine {
 class Object;
@@ -53,6 +57,7 @@ public:
     engine::Object* backButtonAnchor = nullptr;
     engine::Object* companyLogoAnchor = nullptr;
     Display* display = nullptr;
+    TextBox *bigTextBox = nullptr, *smallTextBox = nullptr;
     std::array<BallIcon*, 4> ballIcons{};
     engine::Object* ballIconsAnchor = nullptr;
     bool inputPaused = false;  ///< touches and keys are ignored and reported as taken
@@ -64,6 +69,14 @@ public:
                         *crowdDisappointedSpeaker = nullptr, *crowdHappySpeaker = nullptr,
                         *soundVolumeSpeaker = nullptr;
     engine::Camera* hudCamera = nullptr;  ///< "hudCamera": films the HUD layer
+    /// The layer "hud" that widgets stand on, and its ray-cast mask.
+    static constexpr int HUD_LAYER = 5;
+    std::uint32_t hudLayerMask = 1u << HUD_LAYER;
+    /// Longest ray of a touch, scene units.
+    static constexpr float RAY_LENGTH = 10.0f;
+    /// Half the widget plane the HUD camera always sees at the HUD's depth (scene-set), scene units:
+    /// DoLayout widens the camera's field of view on narrow screens so nothing is cut off.
+    float viewHalfWidth = 1.3f, viewHalfHeight = 1.9f;
     LocalizedText* localizedText = nullptr;
     bool drawFPS = false;
     std::vector<HudComponent*> visibleComponents;  ///< widgets shown, in the order they went in
@@ -91,7 +104,18 @@ public:
     void PauseInput(bool pause) { inputPaused = pause; }
     void SetEscapeKeyListener(BackButton* button) { escapeKeyListener = button; }
 
+    /// A widget shown in the last frame and what it shows (markup removed).
+    struct ShownWidget {
+        std::string object;  ///< scene path
+        std::string text;
+    };
+    /// The widgets drawn now, from the top of the screen down (left to right on a level).
+    std::vector<ShownWidget> ShownWidgets() const;
+
 private:
+    /// The ray of a screen point through the HUD camera against the HUD layer.
+    engine::RaycastHit CastRay(float x, float y);
+    void FitCamera();
     void FindWidgets();
     void PlaceAnchor(engine::Object& anchor, float x, float y, float dx, float dy, bool takeDepth);
     void HideVisible(bool (*chosen)(HudComponent*));

@@ -4,6 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/text/RichText.h"
+#include "hud/Hud.h"
+#include "hud/Scroll.h"
 #include "text/LocalizedText.h"
 
 #ifndef KORVANE_VERSION
@@ -11,6 +18,8 @@
 #endif
 
 namespace {
+
+constexpr float PIXELS_PER_UNIT = 220.0f;  // texels of the panel's texture per scene unit
 
 using Replacements = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
@@ -54,10 +63,95 @@ std::string Rejected(LocalizedText& texts, const std::string& nick, const std::s
 
 }  // namespace
 
+void TextBox::Awake() {
+    if (localizedText == nullptr) {
+        localizedText = GetObject().GetComponent<LocalizedText>();
+    }
+    scroll = GetObject().GetComponent<Scroll>();
+    renderTexture = TextTexture(PIXELS_PER_UNIT);
+    ShowPanel(false);
+    enabled = false;
+}
+
 void TextBox::SetText(std::uint8_t id, const std::vector<std::string>& data) {
     autoScrollTimer = 0;
     textID = id;
     text = localizedText != nullptr ? Compose(id, data, *localizedText) : std::string();
+    if (scroll != nullptr && scroll->eye != nullptr) {
+        scroll->SetText(renderTexture, text, characterSize);
+    }
+}
+
+void TextBox::GoIn() {
+    if (Hud::instance != nullptr) {
+        Hud::instance->AddVisibleComponent(this);
+    }
+    ShowPanel(true);
+    enabled = true;
+}
+
+void TextBox::GoOut() {
+    ShowPanel(false);
+    enabled = false;
+    dragging = false;
+}
+
+// The panel's own mesh and collider; its text mesh stays drawn for the private camera.
+void TextBox::ShowPanel(bool shown) {
+    if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>()) {
+        renderer->enabled = shown;
+    }
+    if (auto* collider = GetObject().GetComponent<engine::Collider>()) {
+        collider->SetEnabled(shown);
+    }
+}
+
+bool TextBox::PointerPressed(const engine::RaycastHit& hit) {
+    currHitPoint = GetTransform().InverseTransformPoint(hit.point);
+    dragging = true;
+    return true;
+}
+
+bool TextBox::PointerDragged(const engine::RaycastHit& hit) {
+    if (hit.object == &GetObject()) {
+        prevHitPoint = currHitPoint;
+        currHitPoint = GetTransform().InverseTransformPoint(hit.point);
+        if (scroll != nullptr) {
+            scroll->ScrollY(sensitivity * (prevHitPoint.y - currHitPoint.y));
+        }
+    }
+    return true;
+}
+
+bool TextBox::PointerReleased(const engine::RaycastHit& hit) {
+    (void)hit;
+    dragging = false;
+    autoScrollTimer = 0;
+    return true;
+}
+
+void TextBox::ManagedUpdate() {
+    if (dragging || scroll == nullptr) {
+        return;
+    }
+    const float dt = engine::Time::DeltaTime();
+    if (scroll->IsMore()) {
+        if (autoScrollTimer < AUTO_SCROLL_PAUSE) {
+            autoScrollTimer += dt;
+        } else {
+            scroll->ScrollY(-autoScrollSpeed * dt);
+        }
+    } else {
+        autoScrollTimer += dt;
+        if (autoScrollTimer >= AUTO_SCROLL_RESET) {
+            scroll->ResetCamera();
+            autoScrollTimer = 0;
+        }
+    }
+}
+
+std::string TextBox::ShownText() const {
+    return engine::RichText::Strip(text);
 }
 
 void TextBox::GoIn(std::uint8_t id, const std::vector<std::string>& data) {

@@ -5,12 +5,18 @@
 // so that what the player reads can be checked without a scene. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/math/Types.h"
 #include "hud/HudComponent.h"
 
 class LocalizedText;
+class Scroll;
+namespace engine {
+class RenderTexture;
+}
 
 class TextBox : public HudComponent {
 public:
@@ -39,11 +45,15 @@ public:
     /// The panel's text service (the LocalizedText on its own object); may be set later.
     explicit TextBox(LocalizedText* localizedTextIn = nullptr) : localizedText(localizedTextIn) {}
 
+    /// Starts out of view and disabled; finds its scroll, text service and texture.
+    void Awake() override;
+
     /// Composes the text of id with data and keeps both; ids without a text give "".
     void SetText(std::uint8_t id, const std::vector<std::string>& data = {});
     /// SetText(id, data), then brings the panel in.
     void GoIn(std::uint8_t id, const std::vector<std::string>& data = {});
-    using HudComponent::GoIn;
+    /// Joins the HUD's visible widgets and comes in.
+    void GoIn() override;
     /// The id last set (0 at start).
     std::uint8_t GetText() const { return textID; }
     /// The composed string last set.
@@ -52,10 +62,34 @@ public:
     /// The text of id with data, from the keys of texts. Missing data entries count as "".
     static std::string Compose(std::uint8_t id, const std::vector<std::string>& data, LocalizedText& texts);
 
+    /// Touch routing (Hud::GetInput): a press starts a drag, a drag over the panel scrolls, a release
+    /// ends it. All report the touch as used.
+    bool PointerPressed(const engine::RaycastHit& hit) override;
+    bool PointerDragged(const engine::RaycastHit& hit) override;
+    bool PointerReleased(const engine::RaycastHit& hit) override;
+    void GoOut() override;
+    /// The automatic scroll, each frame while the panel is enabled (shown).
+    void ManagedUpdate();
+    /// The composed text, markup removed.
+    std::string ShownText() const override;
+
+    Scroll* scroll = nullptr;  ///< on the panel's own object
     LocalizedText* localizedText = nullptr;
+    engine::Vector3 prevHitPoint{0.0f}, currHitPoint{0.0f};  ///< panel-local touch points
+    float sensitivity = 10;                                  ///< scroll per unit of drag (scene-set)
+    float characterSize = 1;  ///< character scale handed to the scroll (scene-set)
+    bool dragging = false;
     float autoScrollTimer = 0;  ///< s since the text was set or the finger released
+    float autoScrollSpeed = 1;  ///< scene units per second
+    bool enabled = false;       ///< the panel is in: its automatic scroll runs
+    std::shared_ptr<engine::RenderTexture> renderTexture;
+
+    static constexpr float AUTO_SCROLL_PAUSE = 3.0f;   ///< s at the top before scrolling
+    static constexpr float AUTO_SCROLL_RESET = 10.0f;  ///< s until the view jumps back to the top
 
 private:
+    void ShowPanel(bool shown);
+
     std::uint8_t textID = 0;
     std::string text;
 };

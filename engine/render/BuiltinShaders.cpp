@@ -85,10 +85,34 @@ void main() {
 }
 )";
 
+// Each texel of the main texture is one lamp of a dot-matrix panel: a round dot lit by the texel's
+// colour over a dim unlit dot, with a soft glow around it; uColor tints the unlit dots.
+const char* DOT_MATRIX_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uMainTexture;
+out vec4 fragColor;
+void main() {
+    vec2 size = vec2(textureSize(uMainTexture, 0));
+    vec2 cell = vUv * size;
+    vec4 lamp = texture(uMainTexture, (floor(cell) + 0.5) / size);
+    float d = length(fract(cell) - 0.5);
+    float dotMask = 1.0 - smoothstep(0.30, 0.42, d);
+    float glow = (1.0 - smoothstep(0.25, 0.75, d)) * 0.35;
+    vec3 lit = lamp.rgb * lamp.a;
+    vec3 colour = uColor.rgb * dotMask + lit * (dotMask + glow) * 1.15 + uEmission.rgb;
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
 struct Programs {
     int generation = -1;
-    std::unique_ptr<ShaderProgram> lit, unlit;
-    bool failed[2] = {false, false};
+    std::unique_ptr<ShaderProgram> lit, unlit, dotMatrix;
+    bool failed[3] = {false, false, false};
 };
 
 Programs& P() {
@@ -118,13 +142,18 @@ ShaderProgram* BuiltinShaders::Get(ShaderKind kind) {
         if (p.unlit) {
             p.unlit->Abandon();
         }
+        if (p.dotMatrix) {
+            p.dotMatrix->Abandon();
+        }
         p = Programs();
         p.generation = Window::ContextGeneration();
     }
-    int index = kind == ShaderKind::Lit ? 0 : 1;
-    std::unique_ptr<ShaderProgram>& slot = index == 0 ? p.lit : p.unlit;
+    int index = kind == ShaderKind::Lit ? 0 : (kind == ShaderKind::Unlit ? 1 : 2);
+    std::unique_ptr<ShaderProgram>& slot = index == 0 ? p.lit : (index == 1 ? p.unlit : p.dotMatrix);
     if (!slot && !p.failed[index]) {
-        slot = Make(index == 0 ? LIT_FRAGMENT : UNLIT_FRAGMENT, index == 0 ? "lit" : "unlit");
+        static const char* const fragments[] = {LIT_FRAGMENT, UNLIT_FRAGMENT, DOT_MATRIX_FRAGMENT};
+        static const char* const names[] = {"lit", "unlit", "dotMatrix"};
+        slot = Make(fragments[index], names[index]);
         p.failed[index] = !slot;
     }
     return slot.get();

@@ -30,10 +30,12 @@ std::shared_ptr<Material> MaterialReader::Read(const nlohmann::json& value, cons
         }
         if (key == "shader") {
             std::string shader = item.is_string() ? item.get<std::string>() : "";
-            if (shader != "lit" && shader != "unlit") {
-                fail("material \"shader\": expected \"lit\" or \"unlit\"");
+            if (shader != "lit" && shader != "unlit" && shader != "dotMatrix") {
+                fail("material \"shader\": expected \"lit\", \"unlit\" or \"dotMatrix\"");
             }
-            material->shader = shader == "lit" ? ShaderKind::Lit : ShaderKind::Unlit;
+            material->shader = shader == "lit"     ? ShaderKind::Lit
+                               : shader == "unlit" ? ShaderKind::Unlit
+                                                   : ShaderKind::DotMatrix;
         } else if (key == "color") {
             material->SetColor("_Color", ReadColor(item, key, fail));
         } else if (key == "emission") {

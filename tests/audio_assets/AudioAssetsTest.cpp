@@ -64,6 +64,9 @@ const Expected SOURCES[] = {
     {"switchOnSpeaker", false, 0.1, 1.5},
     {"switchSpeaker", false, 0.1, 1.0},
     {"voltageSpeaker", true, 0.5, 10.0},
+    {"electricPlate2/voltageSpeaker", true, 0.5, 10.0},
+    {"electricPlate3/voltageSpeaker", true, 0.5, 10.0},
+    {"electricPlate4/voltageSpeaker", true, 0.5, 10.0},
     {"gearUpSpeaker", false, 0.3, 2.0},
     {"speedSpeaker", false, 0.3, 2.0},
     {"rpmSpeaker", false, 0.3, 2.0},
@@ -212,6 +215,64 @@ double SeamLevelStepDb(const Clip& clip) {
     return std::fabs(10 * std::log10(head / tail));
 }
 
+// Second-order low-pass (RBJ); two in a row make the band edges of BandEnergy.
+struct LowPass {
+    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+    LowPass(double hz, double q) {
+        const double w = 2 * M_PI * hz / RATE, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, b2 = (1 - c) / 2 / a0, a1 = -2 * c / a0,
+        a2 = (1 - alpha) / a0;
+    }
+    double Process(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// Energy of samples [from, to) of every channel between `lowHz` and `highHz` (0 = no edge), through
+// fourth-order Butterworth edges.
+double BandEnergy(const Clip& clip, double lowHz, double highHz, std::size_t from = 0,
+                  std::size_t to = SIZE_MAX) {
+    to = std::min(to, clip.Frames());
+    double sum = 0;
+    for (const auto& samples : clip.channel) {
+        HighPass h1(std::max(lowHz, 1.0), 0.5412), h2(std::max(lowHz, 1.0), 1.3066);
+        LowPass l1(highHz > 0 ? highHz : RATE * 0.45, 0.5412), l2(highHz > 0 ? highHz : RATE * 0.45, 1.3066);
+        for (std::size_t i = from; i < to; ++i) {
+            double x = samples[i];
+            if (lowHz > 0)
+                x = h2.Process(h1.Process(x));
+            if (highHz > 0)
+                x = l2.Process(l1.Process(x));
+            sum += x * x;
+        }
+    }
+    return sum;
+}
+
+// Share of a clip's energy between `lowHz` and `highHz`.
+double BandShare(const Clip& clip, double lowHz, double highHz) {
+    return BandEnergy(clip, lowHz, highHz) / std::max(BandEnergy(clip, 0, 0), 1e-20);
+}
+
+// RMS in dBFS of the loudest and of the last `seconds`-long window of a clip.
+std::pair<double, double> LoudestAndLastWindowDbfs(const Clip& clip, double seconds) {
+    const std::size_t window = static_cast<std::size_t>(seconds * RATE), n = clip.Frames();
+    auto rms = [&](std::size_t start) {
+        double sum = 0;
+        for (const auto& samples : clip.channel)
+            for (std::size_t i = start; i < std::min(n, start + window); ++i)
+                sum += double(samples[i]) * samples[i];
+        return 10 * std::log10(std::max(sum / double(window * clip.channels), 1e-20));
+    };
+    double loudest = -400;
+    for (std::size_t start = 0; start + window <= n; start += window / 4)
+        loudest = std::max(loudest, rms(start));
+    return {loudest, rms(n > window ? n - window : 0)};
+}
+
 nlohmann::json Manifest() {
     std::ifstream in(AUDIO_DIR / "manifest.json");
     return nlohmann::json::parse(in, nullptr, false);
@@ -302,8 +363,8 @@ TEST_F(AudioAssetsTest, TheSeamMeasureCatchesAJump) {
     EXPECT_GT(SeamJumpScore(clip), 4.0);
 }
 
-TEST_F(AudioAssetsTest, EffectsShareOneLoudnessAndTheMusicLoopsAnother) {
-    std::vector<std::pair<std::string, double>> effects, music;
+TEST_F(AudioAssetsTest, EffectsShareOneLoudnessTheMusicAnotherAndTheLoopsSitUnderTheMusic) {
+    std::vector<std::pair<std::string, double>> effects, music, loops;
     for (const Expected& source : SOURCES) {
         const auto& entry = manifest[source.name];
         const Clip& clip = clips[source.name];
@@ -311,20 +372,103 @@ TEST_F(AudioAssetsTest, EffectsShareOneLoudnessAndTheMusicLoopsAnother) {
             continue;
         if (entry.value("group", "") == "music") {
             music.push_back({source.name, MeanLufs(clip)});
+        } else if (source.loop) {
+            loops.push_back({source.name, MeanLufs(clip)});
         } else {
             effects.push_back({source.name, MomentaryMaxLufs(clip)});
         }
     }
-    for (const auto* group : {&effects, &music}) {
+    std::map<const void*, double> medians;
+    for (const auto* group : {&effects, &music, &loops}) {
         ASSERT_FALSE(group->empty());
         std::vector<double> levels;
         for (const auto& [name, lufs] : *group)
             levels.push_back(lufs);
         std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
         const double median = levels[levels.size() / 2];
+        medians[group] = median;
         for (const auto& [name, lufs] : *group)
             EXPECT_NEAR(lufs, median, 2.0) << name;
     }
+    // The engine and the plates' hum play for long stretches under the music: at volume 1 they stay
+    // clearly below it, at about -20 LUFS.
+    for (const auto& [name, lufs] : loops) {
+        EXPECT_NEAR(lufs, -20.0, 1.0) << name;
+        EXPECT_LT(lufs, medians[&music] - 3.0) << name;
+    }
+}
+
+// Energy shares and envelopes of the clips where a phone speaker and the ear judge them.
+TEST_F(AudioAssetsTest, ClipsKeepTheirWeightWherePhoneSpeakersPlayAndEndInAFade) {
+    for (const Expected& source : SOURCES) {
+        SCOPED_TRACE(source.name);
+        const Clip& clip = clips[source.name];
+        ASSERT_GT(clip.Frames(), 0u);
+        if (std::string(source.name).find("Music") != std::string::npos) {
+            EXPECT_LT(BandShare(clip, 0, 250), 0.8) << "the music is mostly below 250 Hz";
+        } else if (!source.loop) {
+            // A one-shot ends in its own release or fade: its last 50 ms are well under its loudest,
+            // not a note cut off by the end of the clip.
+            const auto [loudest, last] = LoudestAndLastWindowDbfs(clip, 0.05);
+            EXPECT_LT(last, loudest - 15.0) << "cut off at the end";
+        }
+    }
+    // The crash is heard as crunching metal (1-4 kHz), not as a low thump a phone cannot play.
+    const Clip& crash = clips["crashSpeaker"];
+    EXPECT_GT(BandShare(crash, 1000, 4000), 0.35);
+    EXPECT_LT(BandShare(crash, 0, 250), 0.25);
+}
+
+TEST_F(AudioAssetsTest, TheGarageLoopDevelopsOverItsTwelveBarsInTheMidRange) {
+    const Clip& garage = clips["garageMusicSpeaker"];
+    ASSERT_GT(garage.Frames(), 0u);
+    EXPECT_LT(BandShare(garage, 0, 250), 0.6);
+    EXPECT_GT(BandShare(garage, 250, 4000), 0.35);
+    // Bars that hold the same chord (four apart) differ audibly in some band above 250 Hz.
+    const std::size_t bar = static_cast<std::size_t>(4 * 60.0 / 90 * RATE);
+    ASSERT_GE(garage.Frames(), 12 * bar);
+    const std::pair<double, double> BANDS[] = {
+        {250, 500}, {500, 1000}, {1000, 2000}, {2000, 4000}, {4000, 0}};
+    double largest = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+        for (const auto& [low, high] : BANDS) {
+            for (std::size_t later = b + 4; later < 12; later += 4) {
+                const double now = BandEnergy(garage, low, high, b * bar, (b + 1) * bar);
+                const double then = BandEnergy(garage, low, high, later * bar, (later + 1) * bar);
+                largest = std::max(largest, std::fabs(10 * std::log10(then / now)));
+            }
+        }
+    EXPECT_GT(largest, 4.0) << "the sections sound alike";
+}
+
+// Plates sounding together must not play one identical hum (which combs and phases): each has its
+// own clip, and no two of them correlate.
+TEST_F(AudioAssetsTest, EveryPlateHumsItsOwnHum) {
+    const char* PLATES[] = {"voltageSpeaker", "electricPlate2/voltageSpeaker",
+                            "electricPlate3/voltageSpeaker", "electricPlate4/voltageSpeaker"};
+    for (const char* a : PLATES)
+        for (const char* b : PLATES) {
+            if (std::string(a) >= b)
+                continue;
+            SCOPED_TRACE(std::string(a) + " with " + b);
+            EXPECT_NE(manifest[a].value("file", ""), manifest[b].value("file", ""));
+            const Clip &x = clips[a], &y = clips[b];
+            ASSERT_GT(x.Frames(), 0u);
+            ASSERT_GT(y.Frames(), 0u);
+            // The largest normalised cross-correlation over lags of one buzz period either way.
+            const std::size_t n = std::min(x.Frames(), y.Frames()) - 1000;
+            double best = 0;
+            for (int lag = 0; lag < 500; lag += 3) {
+                double xy = 0, xx = 0, yy = 0;
+                for (std::size_t i = 0; i < n; i += 2) {
+                    xy += double(x.channel[0][i]) * y.channel[0][i + lag];
+                    xx += double(x.channel[0][i]) * x.channel[0][i];
+                    yy += double(y.channel[0][i + lag]) * y.channel[0][i + lag];
+                }
+                best = std::max(best, std::fabs(xy) / std::sqrt(xx * yy + 1e-20));
+            }
+            EXPECT_LT(best, 0.5);
+        }
 }
 
 }  // namespace

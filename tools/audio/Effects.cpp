@@ -153,23 +153,35 @@ Signal LampOn() {
 Signal GroupSwitch() {
     Signal s;
     const int notes[] = {76, 81, 84, 88};
+    // The top note rings a little longer, so the row ends on it rather than being cut.
     for (int k = 0; k < 4; ++k)
-        MixInto(s, instruments::Chip(MidiToHz(notes[k]), 0.05, 0.8f, 0.25), Samples(0.055 * k));
+        MixInto(s, instruments::Chip(MidiToHz(notes[k]), k == 3 ? 0.09 : 0.05, 0.8f, 0.25),
+                Samples(0.055 * k));
+    s.resize(s.size() + Samples(0.05), 0.0f);
     return Finish(s, 0.001, 0.05);
 }
 
-Signal VoltageHum() {
-    Random rng(16);
-    const int n = Samples(2.0);
-    // 100 Hz mains buzz (a whole number of periods in the loop) with sparks at random moments.
+Signal VoltageHum(int variant) {
+    // Each plate hums on its own transformer: a different buzz, loop length, band and spark pattern,
+    // so two or more plates sounding together add up instead of combing one another.
+    struct Plate {
+        double buzzHz, seconds, bandHz;
+    };
+    static const Plate PLATES[] = {{100, 2.0, 1200}, {120, 2.2, 1500}, {90, 2.4, 1000}, {110, 2.6, 1350}};
+    const Plate& plate = PLATES[variant % 4];
+    Random rng(16 + 101 * variant);
+    const int n = Samples(plate.seconds);
+    // Mains buzz (a whole number of periods in the loop) with sparks at random moments.
     Signal dry(n, 0.0f);
     Oscillator buzz, buzz2;
     for (int i = 0; i < n; ++i)
-        dry[i] = buzz.Square(100.0, 0.3) * 0.35f + buzz2.Saw(200.0) * 0.15f;
+        dry[i] = buzz.Square(plate.buzzHz, 0.3) * 0.35f + buzz2.Saw(plate.buzzHz * 2) * 0.15f;
     for (int k = 0; k < 14; ++k) {
         const int at = static_cast<int>(rng.Uniform() * n);
         const float level = rng.Range(0.4f, 1.0f);
-        MixWrapped(dry, Noise(0.05, 4500, 0.8, rng, [&](double t) { return 4.0f * level * Decay(t, 0.008); }),
+        MixWrapped(dry,
+                   Noise(0.05, rng.Range(3500, 5500), 0.8, rng,
+                         [&](double t) { return 4.0f * level * Decay(t, 0.008); }),
                    at);
     }
     Signal noise(n);
@@ -177,12 +189,15 @@ Signal VoltageHum() {
         x = rng.Bipolar() * 0.06f;
     for (int i = 0; i < n; ++i)
         dry[i] += noise[i];
-    return ProcessPeriodic(dry, [](Signal& s) {
-        Biquad band = Biquad::BandPass(1200, 0.5), low = Biquad::LowPass(7000), dc = Biquad::HighPass(60);
+    // The flutter makes six cycles per loop, so the loop stays periodic.
+    const double flutterHz = 6.0 / plate.seconds;
+    return ProcessPeriodic(dry, [&](Signal& s) {
+        Biquad band = Biquad::BandPass(plate.bandHz, 0.5), low = Biquad::LowPass(7000),
+               dc = Biquad::HighPass(60);
         Oscillator flutter;
         for (float& x : s)
             x = dc.Process(low.Process(band.Process(x) * 2.0f + x * 0.4f)) *
-                (0.85f + 0.15f * flutter.Sine(3.0));  // 3 Hz divides the 2 s loop: stays periodic
+                (0.85f + 0.15f * flutter.Sine(flutterHz));
     });
 }
 
@@ -264,20 +279,31 @@ Signal Skid() {
 
 Signal Crash() {
     Random rng(23);
-    Signal s = Thump(90, 35, 0.25, 1.8);
-    Scale(s, 1.2f);
-    // Crumpling metal: many short rings at random pitches during the first 0.4 s.
-    for (int k = 0; k < 24; ++k) {
-        const int at = Samples(rng.Range(0.0f, 0.4f));
-        MixInto(s, Ring(rng.Range(180.0f, 1400.0f), 0.6, 0.12, rng.Range(0.1f, 0.3f)), at);
+    // The impact's body is short: a phone speaker does not reproduce it, the crunch carries the crash.
+    Signal s = Thump(140, 55, 0.08, 1.8);
+    Scale(s, 0.45f);
+    // Crunch: dense grains of band-passed noise in the 1-4 kHz band, thinning out over 0.7 s,
+    // the sound of sheet metal folding.
+    for (int k = 0; k < 160; ++k) {
+        const double at = 0.7 * std::pow(rng.Uniform(), 1.8);
+        const double hz = rng.Range(1000.0f, 4000.0f);
+        const float level = rng.Range(0.5f, 1.6f) * static_cast<float>(std::exp(-at / 0.35));
+        const double tau = rng.Range(0.004f, 0.02f);
+        MixInto(s, Noise(0.08, hz, 2.0, rng, [&](double t) { return level * 4.0f * Decay(t, tau); }),
+                Samples(at));
     }
-    MixInto(s, Noise(1.6, 1200, 0.4, rng, [](double t) { return 1.5f * Decay(t, 0.2); }), 0);
-    // Glass: bright pings scattered after the impact.
+    // Crumpling panels ring briefly at mid-range pitches.
+    for (int k = 0; k < 20; ++k) {
+        const int at = Samples(rng.Range(0.0f, 0.45f));
+        MixInto(s, Ring(rng.Range(700.0f, 2600.0f), 0.4, 0.06, rng.Range(0.08f, 0.2f)), at);
+    }
+    // A scrape that trails off, and glass pinging after the impact.
+    MixInto(s, Noise(1.6, 1800, 0.7, rng, [](double t) { return 1.2f * Decay(t, 0.3); }), Samples(0.02));
     for (int k = 0; k < 30; ++k) {
         const int at = Samples(0.05 + rng.Uniform() * rng.Uniform() * 1.2);
         MixInto(s, Ring(rng.Range(2500.0f, 6000.0f), 0.2, 0.05, rng.Range(0.05f, 0.15f)), at);
     }
-    SoftClip(s, 1.5f);
+    SoftClip(s, 1.8f);
     return Finish(s, 0.001, 0.3);
 }
 
@@ -346,11 +372,16 @@ Signal Bonus() {
 }
 
 Signal NoBonus() {
+    // Two falling buzzer notes, the second lower, and silence after them.
     Oscillator a, b;
+    const double note = 0.45;
     Signal s = Render(1.0, [&](double t, std::size_t) {
-        const double hz = (t < 0.45 ? 330 : 277) * (1.0 - 0.06 * std::min(1.0, std::fmod(t, 0.45) / 0.45));
-        return (a.Square(hz, 0.5) * 0.3f + b.Saw(hz * 1.005) * 0.2f) *
-               Adsr(std::fmod(t, 0.45), 0.01, 0.1, 0.8, 0.05, 0.38);
+        const int index = t < note ? 0 : 1;
+        const double u = t - index * note;
+        if (u >= note)
+            return 0.0f;
+        const double hz = (index == 0 ? 330 : 277) * (1.0 - 0.06 * u / note);
+        return (a.Square(hz, 0.5) * 0.3f + b.Saw(hz * 1.005) * 0.2f) * Adsr(u, 0.01, 0.1, 0.8, 0.05, 0.38);
     });
     Biquad soften = Biquad::LowPass(3000);
     soften.Apply(s);
@@ -447,21 +478,26 @@ Signal CrowdDisappointed() {
 }
 
 Signal CountdownBeep(double hz) {
+    // Short enough to sit ahead of the word: the count is carried by the voice, the beep marks it.
     Oscillator o, sub;
-    Signal s = Render(0.35, [&](double t, std::size_t) {
-        return (o.Square(hz, 0.5) * 0.3f + sub.Sine(hz * 0.5) * 0.3f) * Adsr(t, 0.003, 0.05, 0.7, 0.08, 0.22);
+    Signal s = Render(0.14, [&](double t, std::size_t) {
+        return (o.Square(hz, 0.5) * 0.3f + sub.Sine(hz * 0.5) * 0.3f) * Adsr(t, 0.003, 0.03, 0.7, 0.04, 0.09);
     });
     Biquad soften = Biquad::LowPass(4000);
     soften.Apply(s);
-    return Finish(s, 0.001, 0.03);
+    return Finish(s, 0.001, 0.02);
 }
 
-Signal GoFanfare() {
-    Signal s;
-    const int chord[] = {72, 76, 79, 84};
-    for (int midi : chord)
-        MixInto(s, instruments::Lead(MidiToHz(midi), 0.45, 0.3f, 3500), 0);
-    return Finish(s, 0.005, 0.1);
+Signal GoSparkle() {
+    // A bright tick and a shimmer of high bells (2-3 kHz and up), starting with the word.
+    Random rng(30);
+    Signal s = Noise(0.03, 5000, 1.2, rng, [](double t) { return 2.0f * Decay(t, 0.006); });
+    const int notes[] = {96, 100, 103, 108};
+    for (int k = 0; k < 4; ++k)
+        MixInto(s, instruments::Bell(MidiToHz(notes[k]), 0.05, 0.35f), Samples(0.04 * k));
+    Signal out = Finish(s, 0.001, 0.25);
+    out.resize(std::min(out.size(), std::size_t(Samples(0.85))));
+    return Finish(out, 0.001, 0.25);
 }
 
 Signal GameOverTones() {

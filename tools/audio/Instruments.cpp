@@ -151,15 +151,21 @@ Signal Pluck(double hz, double seconds, float velocity, double cutoff) {
 }
 
 Signal Bell(double hz, double seconds, float velocity) {
-    const int n = Samples(seconds + 1.0);
+    // The ring decays with tau; its last 40 % also fades on a raised cosine, so the note ends at
+    // silence with no step even where the decay alone would still be 25 dB under its peak.
+    const double tail = 1.0, length = seconds + tail;
+    const int n = Samples(length);
     Signal s(n);
     Oscillator modulator;
+    const double tau = 0.35 + 0.4 * seconds, fadeFrom = length - 0.4 * tail;
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / RATE;
         const double index = 2.5 * Decay(t, 0.25);
         const double m = modulator.Sine(hz * 3.5) * index;
         const double phase = 2 * PI * hz * t + m;
-        s[i] = velocity * static_cast<float>(std::sin(phase)) * Decay(t, 0.35 + 0.4 * seconds) * 0.7f;
+        const double fade =
+            t < fadeFrom ? 1.0 : 0.5 + 0.5 * std::cos(PI * (t - fadeFrom) / (length - fadeFrom));
+        s[i] = velocity * static_cast<float>(std::sin(phase) * fade) * Decay(t, tau) * 0.7f;
     }
     return s;
 }

@@ -235,21 +235,54 @@ Stereo Game() {
 }
 
 Stereo Garage() {
-    // E minor, waiting in the pit lane: an idling V8 under a pulsing bass, ticking hats and a dark pad.
+    // E minor, waiting in the pit lane: an idling V8 under a pulsing bass and ticking hats. The
+    // twelve bars build in three sections of four: a pluck motif over the pad; then claps, electric
+    // piano stabs and a sixteenth arpeggio; then a lead line, open hats and a rev that carries the
+    // loop back to its start. Most voices sit between 250 Hz and 4 kHz, where a phone speaker plays.
     Song song;
     song.bpm = 90;
     song.bars = 12;
     song.room = 0.7;
     Kit kit(303);
     const std::vector<Chord> chords = {{40, MINOR}, {40, MINOR}, {36, MAJOR}, {38, MAJOR}};
-    song.parts.push_back({Pad(900), 0.3f, 0.0f, 0.4f, Repeat(Held(chords, 0, 1, 1, 0.6f), 16, 3)});
+    // Throughout: pad an octave up and brighter, bass, hats and a kick on the one.
+    song.parts.push_back({Pad(2200), 0.26f, 0.0f, 0.4f, Repeat(Held(chords, 0, 1, 2, 0.6f), 16, 3)});
     song.parts.push_back(
-        {Bass(350), 0.55f, 0.0f, 0.03f, Repeat(Bassline(chords, 0, 1, "x..x..x.x..x..x."), 16, 3)});
+        {Bass(600), 0.36f, 0.0f, 0.03f, Repeat(Bassline(chords, 0, 1, "x..x..x.x..x..x."), 16, 3)});
     song.parts.push_back({kit.Hat(false), 0.16f, 0.35f, 0.1f, Hits("xoxoxoxoxoxoxoxo", 0, 12)});
-    song.parts.push_back({kit.Kick(), 0.5f, 0.0f, 0.03f, Hits("x.........x.....", 0, 12)});
-    song.parts.push_back({kit.Clap(), 0.15f, -0.1f, 0.4f, Hits("............x...", 0, 12)});
+    song.parts.push_back({kit.Kick(), 0.4f, 0.0f, 0.03f, Hits("x.........x.....", 0, 12)});
+    // Bars 1-4: the pluck motif.
     std::vector<Note> plucks = Line(0.0, {{64, 0.5}, {-1, 1.0}, {67, 0.5}, {-1, 1.5}, {71, 0.5}});
-    song.parts.push_back({Pluck(1800), 0.14f, -0.4f, 0.4f, Repeat(plucks, 8, 6)});
+    song.parts.push_back({Pluck(2400), 0.2f, -0.4f, 0.4f, Repeat(plucks, 8, 2)});
+    // Bars 5-12: claps on three, piano stabs on the off-beats, a sixteenth arpeggio.
+    song.parts.push_back({kit.Clap(), 0.22f, -0.1f, 0.4f, Hits("........x.......", 4, 8)});
+    std::vector<Note> stabs;
+    for (int bar = 4; bar < 12; ++bar)
+        for (double at : {0.5, 1.5, 2.5, 3.5})
+            for (int tone : chords[bar % 4].tones)
+                stabs.push_back({bar * 4.0 + at, 0.3, chords[bar % 4].root + 24 + tone, 0.55f});
+    song.parts.push_back({Piano(), 0.24f, 0.3f, 0.3f, stabs});
+    song.parts.push_back({Pluck(3000), 0.13f, -0.45f, 0.25f, Arpeggio(chords, 4, 1, 2, 0.25, 0.5f)});
+    // Bars 9-12: the lead, open hats, a snare fill and the rev back into bar 1.
+    song.parts.push_back({Lead(3000), 0.22f, 0.15f, 0.3f,
+                          Line(32.0,
+                               {{71, 1.5},
+                                {74, 0.5},
+                                {76, 2},
+                                {79, 1},
+                                {76, 1},
+                                {74, 2},
+                                {72, 1.5},
+                                {71, 0.5},
+                                {69, 2},
+                                {71, 1},
+                                {74, 1},
+                                {78, 2},
+                                {-1, 0}},
+                               0.7f)});
+    song.parts.push_back({kit.Hat(true), 0.12f, -0.3f, 0.15f, Hits("..x...x...x...x.", 8, 4)});
+    song.parts.push_back({kit.Snare(), 0.3f, 0.05f, 0.2f, Hits("............XoXX", 11, 1)});
+    song.parts.push_back({Rev(312), 0.25f, -0.2f, 0.1f, {{44.0, 3.5, 60, 0.8f}}});
     Stereo out = RenderSong(song);
     // The idle: a loping V8 whose revs swing gently, a whole number of cycles per loop.
     const EngineVoice voice{1.0, 0.4, 0.12, 0.05, 2.0};
@@ -259,8 +292,8 @@ Stereo Garage() {
         [](double t) { return 0.55 + 0.25 * std::sin(t * 2.1); }, voice, true, 304);
     engine.resize(out.left.size(), 0.0f);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
-        out.left[i] = out.left[i] * 0.8f + engine[i] * 0.45f;
-        out.right[i] = out.right[i] * 0.8f + engine[i] * 0.45f;
+        out.left[i] = out.left[i] * 0.8f + engine[i] * 0.22f;
+        out.right[i] = out.right[i] * 0.8f + engine[i] * 0.22f;
     }
     return out;
 }

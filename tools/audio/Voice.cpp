@@ -48,29 +48,22 @@ Signal Announcer(const std::string& path, const AnnouncerStyle& style) {
     Biquad image = Biquad::LowPass(std::min(0.45 * rate * style.pitch, 9000.0), 0.7);
     image.Apply(voice);
 
-    // Doubling: a slightly detuned, delayed copy makes one synthetic voice sound bigger.
-    Signal doubled = Resample(voice, 1.006);
-    MixInto(voice, doubled, Samples(0.011), 0.45f);
-
-    Biquad high = Biquad::HighPass(110), chest = Biquad::Peak(220, 1.0, 3.0);
-    Biquad presence = Biquad::Peak(2800, 0.9, 6.0), air = Biquad::Peak(6000, 1.0, 2.0);
+    // A light touch keeps every consonant and formant where the ear expects it: a little chest and
+    // presence, gentle compression and a trace of drive; no doubling, whose few-millisecond copy
+    // would comb the formants.
+    Biquad high = Biquad::HighPass(120), chest = Biquad::Peak(240, 1.0, 1.5);
+    Biquad presence = Biquad::Peak(2800, 0.9, 3.0), air = Biquad::Peak(6000, 1.0, 1.5);
     for (float& x : voice)
         x = air.Process(presence.Process(chest.Process(high.Process(x))));
-    Compress(voice, 0.2f, 4.0f);
+    Compress(voice, 0.3f, 2.5f);
     Scale(voice, 1.0f / std::max(Peak(voice), 1e-6f));
-    SoftClip(voice, 2.2f);
+    SoftClip(voice, 1.3f);
 
+    // No echo and no room: both smear a one-word call-out into something else (an offline
+    // recogniser, tests/audio_assets, hears the dry chain as well as the plain voice, not with them).
     Signal out = voice;
     out.resize(voice.size() + Samples(style.tail), 0.0f);
-    MixInto(out, voice, Samples(0.105), static_cast<float>(style.echo));
-    MixInto(out, voice, Samples(0.21), static_cast<float>(style.echo * 0.4));
-    Signal send = out;
-    Scale(send, static_cast<float>(style.hall));
-    const Signal hall = ReverbOf(send, 0.75, 0.35, 0, false, 0.0);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] += hall[i];
-    out.resize(voice.size() + Samples(style.tail));
-    FadeEdges(out, 0.002, std::min(0.25, style.tail));
+    FadeEdges(out, 0.002, 0.03);
     return out;
 }
 

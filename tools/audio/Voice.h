@@ -1,5 +1,6 @@
-// Turns a plain speech-synthesiser recording into an arcade announcer: trimmed, thickened,
-// equalised for presence, compressed, driven and given a slap-back echo and a hall.
+// Turns a plain speech-synthesiser recording into an arcade announcer: trimmed, equalised for
+// presence, gently compressed and driven. Kept light on purpose: a one-word call-out must stay as
+// intelligible as the plain voice, so there is no doubling, echo or hall.
 #pragma once
 
 #include <string>
@@ -9,10 +10,8 @@
 namespace audio {
 
 struct AnnouncerStyle {
-    double pitch = 0.92;  // resampling factor on top of the recording (< 1 lowers and slows: a bigger voice)
-    double echo = 0.3;    // slap-back level
-    double hall = 0.25;   // reverb send
-    double tail = 0.5;    // seconds kept after the voice for echo and hall
+    double pitch = 1.0;  // resampling factor on top of the recording (< 1 lowers and slows: a bigger voice)
+    double tail = 0.1;   // seconds of silence kept after the voice
 };
 
 // Reads the recording at `path` (16-bit WAV, any rate). Returns an empty signal when it cannot.

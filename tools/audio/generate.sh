@@ -20,19 +20,10 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work/voice" "$work/clips" "$assets"
-# Call-outs: name, speed (words per minute), pitch (0-99), text. Only espeak-ng's output is used.
-while IFS='|' read -r name speed pitch text; do
+# Call-outs (callouts.txt): source|voice|speed|pitch|text. Only espeak-ng's output is used.
+grep -v '^#' "$root/tools/audio/callouts.txt" | while IFS='|' read -r source name speed pitch text; do
     espeak-ng -v en-us+m3 -s "$speed" -p "$pitch" -a 180 -w "$work/voice/$name.wav" "$text"
-done <<'PHRASES'
-getReady|150|38|Get ready!
-three|140|40|Three!
-two|140|40|Two!
-one|140|40|One!
-go|150|52|Go!
-gameOver|120|30|Game over!
-ohYeah|120|48|Oh yeah!
-phew|110|45|Phew!
-PHRASES
+done
 
 rm -f "$assets"/*.ogg "$assets"/*.wav "$assets"/manifest.json
 "$gen" "$work/voice" "$assets" "$work/clips"

@@ -34,7 +34,10 @@ struct Clip {
 
 constexpr double MUSIC_LUFS = -16.0;   // integrated loudness of the music loops
 constexpr double EFFECT_LUFS = -14.0;  // loudest 400 ms of every effect
-constexpr float CEILING = 0.85f;       // sample-peak ceiling, about -1.4 dBFS, before lossy coding
+// Integrated loudness of the looping effects (engine, plate hum): they run under the music, so they
+// sit 4 dB below it at volume 1.
+constexpr double LOOP_LUFS = -20.0;
+constexpr float CEILING = 0.85f;  // sample-peak ceiling, about -1.4 dBFS, before lossy coding
 constexpr double WAV_MAX_SECONDS = 0.6;
 constexpr double WAV_MAX_LOOP_SECONDS = 3.0;
 
@@ -51,22 +54,58 @@ Signal Voice(const std::string& name, AnnouncerStyle style = {}) {
     return s;
 }
 
-// A call-out with an arcade stinger under it.
-Signal CallOut(const std::string& name, const Signal& stinger, double stingerAt, float stingerGain,
+// Where a call-out's stinger sits: never on the word at full level, where it would mask the
+// vowel's formants. Under: high above the formants, and ducked while the voice sounds.
+enum class Stinger { None, Before, After, Under };
+
+// A call-out with an arcade stinger just before, just after or ducked under the word.
+Signal CallOut(const std::string& name, const Signal& stinger, Stinger where, float stingerGain,
                AnnouncerStyle style = {}) {
-    Signal s = Voice(name, style);
-    MixInto(s, stinger, Samples(stingerAt), stingerGain);
+    Signal voice = Voice(name, style);
+    Signal s;
+    switch (where) {
+        case Stinger::None:
+            s = voice;
+            break;
+        case Stinger::Before:
+            MixInto(s, stinger, 0, stingerGain);
+            MixInto(s, voice, static_cast<int>(stinger.size()) + Samples(0.1));
+            break;
+        case Stinger::After:
+            s = voice;
+            MixInto(s, stinger,
+                    std::max(0, static_cast<int>(voice.size()) - Samples(style.tail)) + Samples(0.03),
+                    stingerGain);
+            break;
+        case Stinger::Under: {
+            // The voice's envelope (5 ms attack, 60 ms release) pulls the stinger down by up to 20 dB.
+            Signal ducked = stinger;
+            float envelope = 0;
+            const float peak = std::max(Peak(voice), 1e-6f);
+            const float attack = 1.0f - std::exp(-1.0f / (0.005f * RATE));
+            const float release = 1.0f - std::exp(-1.0f / (0.06f * RATE));
+            for (std::size_t i = 0; i < ducked.size(); ++i) {
+                const float level = i < voice.size() ? std::fabs(voice[i]) / peak : 0.0f;
+                envelope += (level > envelope ? attack : release) * (level - envelope);
+                ducked[i] *= 1.0f - 0.9f * std::min(1.0f, envelope * 3.0f);
+            }
+            s = voice;
+            MixInto(s, ducked, 0, stingerGain);
+            break;
+        }
+    }
     FadeEdges(s, 0.001, 0.05);
     return s;
 }
 
-// Levels a clip to its loudness target; a soft ceiling catches the peaks (memoryless, so loops stay
-// seamless).
-void Level(Stereo& clip, bool music) {
-    const double target = music ? MUSIC_LUFS : EFFECT_LUFS;
+// Levels a clip to its loudness target (music and looping effects by integrated loudness, one-shots
+// by their loudest 400 ms); a soft ceiling catches the peaks (memoryless, so loops stay seamless).
+void Level(Stereo& clip, bool music, bool loop) {
+    const bool integrated = music || loop;
+    const double target = music ? MUSIC_LUFS : loop ? LOOP_LUFS : EFFECT_LUFS;
     for (int pass = 0; pass < 6; ++pass) {
         const Loudness l = Measure(clip);
-        const double measured = music ? l.integratedLufs : l.momentaryMaxLufs;
+        const double measured = integrated ? l.integratedLufs : l.momentaryMaxLufs;
         const float gain = static_cast<float>(std::pow(10.0, (target - measured) / 20.0));
         for (Signal* c : {&clip.left, &clip.right}) {
             for (float& x : *c) {
@@ -113,8 +152,7 @@ void RotateToCalmestStart(Stereo& clip) {
 
 std::vector<Clip> Clips() {
     using namespace effects;
-    AnnouncerStyle excited{0.97, 0.35, 0.3, 0.6};
-    AnnouncerStyle relieved{0.88, 0.25, 0.3, 0.6};
+    AnnouncerStyle relieved{0.93, 0.1};
     return {
         // Music (sounds2D, and the HUD's menu music).
         {"menuMusicSpeaker", "menuMusicSpeaker.ogg", "hud", true, true, [] { return music::Menu(); }},
@@ -131,28 +169,28 @@ std::vector<Clip> Clips() {
         {"bonusRampsSpeaker", "", "sounds2D", false, false, [] { return Mono(BonusRamps()); }},
         {"bonusSpeaker", "", "sounds2D", false, false, [] { return Mono(Bonus()); }},
         {"countdownThreeSpeaker", "", "sounds2D", false, false,
-         [] { return Mono(CallOut("three", CountdownBeep(880), 0.0, 0.5f)); }},
+         [] { return Mono(CallOut("three", CountdownBeep(880), Stinger::Before, 0.5f)); }},
         {"countdownTwoSpeaker", "", "sounds2D", false, false,
-         [] { return Mono(CallOut("two", CountdownBeep(880), 0.0, 0.5f)); }},
+         [] { return Mono(CallOut("two", CountdownBeep(880), Stinger::Before, 0.5f)); }},
         {"countdownOneSpeaker", "", "sounds2D", false, false,
-         [] { return Mono(CallOut("one", CountdownBeep(880), 0.0, 0.5f)); }},
+         [] { return Mono(CallOut("one", CountdownBeep(880), Stinger::Before, 0.5f)); }},
         {"crashSpeaker", "", "sounds2D", false, false, [] { return Mono(Crash()); }},
         {"getReadySpeaker", "", "sounds2D", false, false,
-         [] { return Mono(CallOut("getReady", CountdownBeep(660), 0.0, 0.35f)); }},
+         [] { return Mono(CallOut("getReady", CountdownBeep(660), Stinger::Before, 0.4f)); }},
         {"goSpeaker", "", "sounds2D", false, false,
-         [=] { return Mono(CallOut("go", GoFanfare(), 0.0, 0.45f, excited)); }},
+         [=] { return Mono(CallOut("go", GoSparkle(), Stinger::Under, 0.5f)); }},
         {"ignitionSpeaker", "", "sounds2D", false, false, [] { return Mono(Ignition()); }},
         {"noBonusSpeaker", "", "sounds2D", false, false, [] { return Mono(NoBonus()); }},
         {"phewSpeaker", "", "sounds2D", false, false,
-         [=] { return Mono(CallOut("phew", {}, 0.0, 0.0f, relieved)); }},
+         [=] { return Mono(CallOut("phew", {}, Stinger::None, 0.0f, relieved)); }},
         {"skidSpeaker", "", "sounds2D", false, false, [] { return Mono(Skid()); }},
         {"gameOverSpeaker", "", "sounds2D", false, false,
-         [] { return Mono(CallOut("gameOver", GameOverTones(), 0.9, 0.45f)); }},
+         [] { return Mono(CallOut("gameOver", GameOverTones(), Stinger::After, 0.45f)); }},
         // The ball.
         {"engineSpeaker", "", "ball", false, true, [] { return Mono(DrivingEngine()); }},
         {"burnoutSpeaker", "", "ball", false, false, [] { return Mono(Burnout()); }},
         {"ohYeahSpeaker", "", "ball", false, false,
-         [=] { return Mono(CallOut("ohYeah", {}, 0.0, 0.0f, excited)); }},
+         [=] { return Mono(CallOut("ohYeah", {}, Stinger::None, 0.0f)); }},
         {"slideSpeaker", "", "ball", false, false, [] { return Mono(Slide()); }},
         // Flippers, plunger, kickers, pop bumpers.
         {"upSpeaker", "", "Hand", false, false, [] { return Mono(FlipperUp()); }},
@@ -163,7 +201,14 @@ std::vector<Clip> Clips() {
         // Lamps, plates and gauges.
         {"switchOnSpeaker", "", "TableSwitch", false, false, [] { return Mono(LampOn()); }},
         {"switchSpeaker", "", "TableSwitchGroup", false, false, [] { return Mono(GroupSwitch()); }},
-        {"voltageSpeaker", "", "ElectricPlate", false, true, [] { return Mono(VoltageHum()); }},
+        // Every plate has its own hum; the scene generator gives plate N the key "electricPlateN/...".
+        {"voltageSpeaker", "", "ElectricPlate", false, true, [] { return Mono(VoltageHum(0)); }},
+        {"electricPlate2/voltageSpeaker", "voltageSpeaker2.wav", "ElectricPlate", false, true,
+         [] { return Mono(VoltageHum(1)); }},
+        {"electricPlate3/voltageSpeaker", "voltageSpeaker3.wav", "ElectricPlate", false, true,
+         [] { return Mono(VoltageHum(2)); }},
+        {"electricPlate4/voltageSpeaker", "voltageSpeaker4.wav", "ElectricPlate", false, true,
+         [] { return Mono(VoltageHum(3)); }},
         {"gearUpSpeaker", "", "Gearbox", false, false, [] { return Mono(GearUp()); }},
         {"speedSpeaker", "", "Speedometer", false, false, [] { return Mono(SpeedGauge()); }},
         {"rpmSpeaker", "", "Tachometer", false, false, [] { return Mono(RpmGauge()); }},
@@ -200,7 +245,7 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        Level(audio, clip.music);
+        Level(audio, clip.music, clip.loop);
         if (clip.loop)
             RotateToCalmestStart(audio);
         const double seconds = double(audio.left.size()) / RATE;

@@ -34,6 +34,9 @@ FLIPPER_RUBBER = {"restitution": 0.5, "friction": 0.6}
 LAYER_TABLE = 0
 LAYER_FIXED = 1
 LAYER_HUD = 5
+# Private layers of the text renderer and of the score display's own camera.
+LAYER_TEXT = 6
+LAYER_DISPLAY = 7
 LAYER_SCREEN = 8
 
 

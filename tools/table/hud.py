@@ -2,7 +2,7 @@
 display, the text renderer and the screen camera. Widgets stand in front of the HUD camera on the
 "hud" layer; their animators and captions come with the widgets themselves."""
 
-from design import LAYER_HUD, LAYER_SCREEN, box, speaker, texts, visual
+from design import LAYER_DISPLAY, LAYER_HUD, LAYER_SCREEN, LAYER_TEXT, box, speaker, texts, visual
 from design import quad as quad_mesh
 from scene_model import Node
 
@@ -42,6 +42,12 @@ BACK_BUTTONS = {"backButtonQuitApp": 1, "backButtonCloseAbout": 2, "backButtonCl
 HUD_SOUNDS = ["engineSpeaker", "buttonPressedSpeaker", "menuMusicSpeaker", "buttonBackSpeaker",
               "crowdDisappointedSpeaker", "crowdHappySpeaker", "soundVolumeSpeaker"]
 HUD_DEPTH = 5.0
+# The HUD camera always sees at least this much of the widget plane (half width, half height), so no
+# widget is cut off on a tall phone, a tablet or a desktop window.
+HUD_VIEW = [1.3, 1.9]
+DISPLAY_Y = 1.3
+DISPLAY_SIZE = [2.4, 0.6]
+DISPLAY_DOTS = [144, 36]
 # The HUD stands far above the table so that its colliders and the table's never meet.
 HUD_ORIGIN = [0.0, 50.0, 0.0]
 
@@ -54,25 +60,31 @@ def widget(parent, name, position, size, kind, material, **fields):
     return node
 
 
-def text_panel(parent, name, position, size, kind, material):
-    """A panel that paints text with its own off-screen camera: children "camera" and "text"."""
-    node = widget(parent, name, position, size, kind, material)
-    cam = node.child("camera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
-    cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, enabled=False, cullingLayers=[LAYER_HUD])
-    node.child("text", [0.0, 0.0, 0.0], layer=LAYER_HUD)
+def text_panel(parent, name, position, size, depth):
+    """A scrolling text panel: its scroll lays the text out on the child "text" and films it with the
+    child "camera" into the panel's texture. Each panel's pair stands at its own depth behind the
+    panel, and the camera's clip range holds only its own text."""
+    node = widget(parent, name, position, size, "TextBox", "hudPanel", characterSize=1.0)
+    node.comp("Scroll", font="body", maxWidth=size[0] - 0.2, characterSize=0.085)
+    texts(node)
+    cam = node.child("camera", [0.0, 0.0, depth - 1.0], layer=LAYER_TEXT)
+    cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, nearClipPlane=0.5, farClipPlane=1.5,
+             clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 0.62], enabled=False,
+             cullingLayers=[LAYER_TEXT])
+    node.child("text", [0.0, 0.0, depth], layer=LAYER_TEXT)
     return node
 
 
 def build_hud(m, clips):
     hud = Node("HUD", HUD_ORIGIN, layer=LAYER_HUD)
-    hud.comp("Hud")
+    hud.comp("Hud", viewHalfWidth=HUD_VIEW[0], viewHalfHeight=HUD_VIEW[1])
     texts(hud)
     cam = hud.child("hudCamera", [0.0, 0.0, 0.0], layer=LAYER_HUD)
     cam.comp("Camera", fieldOfView=40.0, nearClipPlane=0.1, farClipPlane=20.0, depth=2, clearFlags="depth",
              cullingLayers=[LAYER_HUD])
     title = widget(hud, "menuTitle", [0.0, 1.3, HUD_DEPTH], [2.4, 0.35, 0.02], "MenuTitle", m["hudTitle"])
     texts(title)
-    widget(hud, "korvaneLogoAnchor", [0.0, 1.0, HUD_DEPTH], [2.6, 0.7, 0.02], "MenuLogo", m["hudLogo"])
+    widget(hud, "korvaneLogoAnchor", [0.0, 1.0, HUD_DEPTH], [2.4, 0.65, 0.02], "MenuLogo", m["hudLogo"])
     widget(hud, "pinballLogoAnchor", [0.0, 0.45, HUD_DEPTH], [1.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
     company = hud.child("companyLogoAnchor", [-1.4, -1.4, HUD_DEPTH], layer=LAYER_HUD)
     widget(company, "companyLogo", [0.0, 0.0, 0.0], [0.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
@@ -91,8 +103,8 @@ def build_hud(m, clips):
     for name, bid in BACK_BUTTONS.items():
         widget(back, name, [0.0, 0.0, 0.0], [0.3, 0.3, 0.02], "BackButton", m["hudButton"], id=bid,
                pressOnFocusLost=(name == "backButtonPauseGame"))
-    text_panel(hud, "bigTextBox", [0.0, 0.0, HUD_DEPTH], [2.6, 2.2, 0.02], "TextBox", m["hudPanel"])
-    text_panel(hud, "smallTextBox", [0.0, -1.1, HUD_DEPTH], [2.6, 0.6, 0.02], "TextBox", m["hudPanel"])
+    text_panel(hud, "bigTextBox", [0.0, -0.1, HUD_DEPTH], [2.4, 2.3, 0.02], 10.0)
+    text_panel(hud, "smallTextBox", [0.0, -1.45, HUD_DEPTH], [2.4, 0.6, 0.02], 20.0)
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     for i in range(4):
         a = icons.child("ballIcon%dAnchor" % i, [0.25 * i, 0.0, 0.0], layer=LAYER_HUD)
@@ -108,30 +120,40 @@ def build_hud(m, clips):
 
 
 def build_display(m):
-    """The backbox score panel: a HUD widget found from the root as "/display"."""
-    display = Node("display", [HUD_ORIGIN[0], HUD_ORIGIN[1] + 1.75, HUD_DEPTH], layer=LAYER_HUD)
-    visual(display, box([2.8, 0.7, 0.02]), m["hudDisplay"])
-    display.comp("BoxCollider", size=[2.8, 0.7, 0.02])
-    display.comp("Display")
-    counter = display.child("scoreCounter", [0.0, 0.0, -0.01], layer=LAYER_HUD)
-    visual(counter, box([2.6, 0.5, 0.005]), m["hudDisplay"])
+    """The backbox score panel, a HUD widget found from the root as "/display". Its score counter and
+    message slots stand on a private layer in front of it; its own camera films them into the dots."""
+    display = Node("display", [HUD_ORIGIN[0], HUD_ORIGIN[1] + DISPLAY_Y, HUD_DEPTH], layer=LAYER_HUD)
+    visual(display, box([DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02]), m["hudDisplay"])
+    display.comp("BoxCollider", size=[DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02])
+    display.comp("Display", dotColumns=DISPLAY_DOTS[0], dotRows=DISPLAY_DOTS[1])
+    inner = [DISPLAY_SIZE[0] - 0.1, DISPLAY_SIZE[1] - 0.06]
+    counter = display.child("scoreCounter", [0.0, 0.0, -0.5], layer=LAYER_DISPLAY)
+    visual(counter, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
     counter.comp("ScoreCounter")
-    text = display.child("displayText", [0.0, 0.0, -0.02], layer=LAYER_HUD)
-    visual(text, box([2.6, 0.5, 0.005]), m["hudDisplay"])
+    text = display.child("displayText", [0.0, 0.0, -0.6], layer=LAYER_DISPLAY)
+    visual(text, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
     text.comp("DisplayText")
-    cam = display.child("displayCamera", [0.0, 0.0, -1.0], layer=LAYER_HUD)
-    cam.comp("Camera", orthographic=True, orthographicSize=0.35, enabled=False, cullingLayers=[LAYER_HUD])
+    cam = display.child("displayCamera", [0.0, 0.0, -1.0], layer=LAYER_DISPLAY)
+    cam.comp("Camera", orthographic=True, orthographicSize=DISPLAY_SIZE[1] / 2, nearClipPlane=0.05,
+             farClipPlane=2.0, clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 1.0], enabled=False,
+             cullingLayers=[LAYER_DISPLAY])
     return display
 
 
 def build_text_renderer():
-    renderer = Node("TextRenderer", [0.0, -40.0, 0.0], layer=LAYER_HUD)
+    """The private painter of every caption: a camera one unit tall filming a text mesh and its eight
+    outline copies, on a layer no other camera sees. The main text sits nearer the camera, so it is
+    drawn over the outline."""
+    renderer = Node("TextRenderer", [0.0, -40.0, 0.0], layer=LAYER_TEXT)
     renderer.comp("TextRenderer")
-    cam = renderer.child("camera", [0.0, 0.0, -2.0], layer=LAYER_HUD)
-    cam.comp("Camera", orthographic=True, orthographicSize=0.5, enabled=False, cullingLayers=[LAYER_HUD])
+    cam = renderer.child("camera", [0.0, 0.0, -2.0], layer=LAYER_TEXT)
+    cam.comp("Camera", orthographic=True, orthographicSize=0.5, nearClipPlane=0.1, farClipPlane=10.0,
+             clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 0.0], enabled=False,
+             cullingLayers=[LAYER_TEXT])
     for name in ("text", "textOutlineTL", "textOutlineTM", "textOutlineTR", "textOutlineCL", "textOutlineCR",
                  "textOutlineBL", "textOutlineBM", "textOutlineBR"):
-        renderer.child(name, layer=LAYER_HUD)
+        child = renderer.child(name, [0.0, 0.0, -0.01 if name == "text" else 0.0], layer=LAYER_TEXT)
+        child.comp("TextMesh", font="display", fontSize=48, characterSize=0.5, anchor=4)
     return renderer
 
 

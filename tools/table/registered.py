@@ -13,6 +13,7 @@ KNOWN = {
                "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled"},
     "Light": {"lightType", "color", "intensity", "range", "enabled"},
     "AudioSource": {"clip", "loop", "volume", "pitch", "group", "playOnAwake"},
+    "TextMesh": None,
 }
 KNOWN.update({
     # table
@@ -22,7 +23,9 @@ KNOWN.update({
     "Gearbox": set(), "VertexGroups": {"data"}, "Speedometer": set(), "Tachometer": set(),
     # controller, cameras, HUD, texts
     "Game": {"musicVolume", "sfxVolume", "graphicsQualityLevel", "graphicsResolution", "graphicsFrameRate"},
-    "MainCamera": set(), "ScreenCamera": set(), "Hud": set(), "TextRenderer": set(), "Display": set(),
+    "MainCamera": set(), "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
+    "Display": {"dotColumns", "dotRows"}, "DisplayText": set(),
+    "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "characterSize"},
     "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(), "MenuButton": set(),
     "BackButton": {"pressOnFocusLost"}, "BallIcon": set(), "LocalizedText": None,
 })

@@ -98,7 +98,8 @@ def build_plates(table, m, clips):
         node = table.child(name, P(x, 0.003, z))
         visual(node, box([w, 0.006, d]), m["plate"])
         node.comp("ElectricPlate")
-        speaker(node, "voltageSpeaker", clips)
+        # Each plate's hum is its own clip (the manifest keys it "electricPlateN/voltageSpeaker").
+        speaker(node, "voltageSpeaker", clips, name)
 
 
 def build_gearbox(table, m, clips):
