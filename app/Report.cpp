@@ -21,6 +21,10 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"peak_memory_mb", peakMemoryMb},
         {"quality_level", qualityLevel},
         {"hud", widgets},
+        {"cut_scenes", cutScenes},
+        {"features", features},
+        {"best_score", bestScore},
+        {"sounds", sounds},
     };
     std::ofstream out(path, std::ios::trunc);
     out << json.dump(2) << '\n';

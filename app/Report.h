@@ -2,6 +2,7 @@
 // The JSON summary korvane writes at exit (--report): where the game ended and what the run cost.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct Report {
         std::string text;
     };
     std::vector<HudWidget> hud;  ///< from the top of the screen down
+    // What the table rules did.
+    std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
+    std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
+    std::int64_t bestScore = 0;                     ///< highest score of any game of the run
+    /// Plays started during the run, by speaker name (engine::AudioSource::PlayCounts).
+    std::map<std::string, int> sounds;
 
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;

@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
@@ -58,12 +59,19 @@ Report MakeReport(GameLoop& loop) {
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
+    report.sounds = engine::AudioSource::PlayCounts();
     report.qualityLevel = game.graphicsQualityLevel;
     if (Hud::instance != nullptr) {
         for (const Hud::ShownWidget& widget : Hud::instance->ShownWidgets()) {
             report.hud.push_back({widget.object, widget.text});
         }
     }
+    // Every state a shot can enter, from the RPM step to the ball-saved sequence.
+    for (std::uint8_t shot = Game::STATE_SHOW_RPM; shot <= Game::STATE_BALL_SAVED; ++shot) {
+        report.cutScenes[Game::StateName(shot)] = game.ruleCounters.cutScenes[shot];
+    }
+    report.features = game.ruleCounters.features;
+    report.bestScore = game.ruleCounters.bestScore;
     return report;
 }
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr float RETURN_TO_ANIMATION_TIME = 1.0f;                  // s
+constexpr float INSERT_COIN_TIME = 1.5f;                          // s
 const engine::Vector3 TUTORIAL_VIEW(0.0f, 3.950001f, -3.14397f);  // in the parent's frame, scene units
 }  // namespace
 
@@ -30,18 +31,36 @@ void MainCamera::ManagedUpdate() {
             LookAt(startTarget + (endTarget - startTarget) * f);
             break;
         }
+        case STATE_START_INSERT_COIN:
+            // The start-of-game flight: the game starts when it has played.
+            moveTime += engine::Time::DeltaTime();
+            if (moveTime >= INSERT_COIN_TIME) {
+                state = STATE_IDLE;
+                CoinInserted();
+            }
+            break;
         case STATE_RETURN_ANIMATION:
         case STATE_START_TUTORIAL:
-        case STATE_START_INSERT_COIN:
         case STATE_RESUME_ANIMATOR:
             state = STATE_IDLE;
             break;
         case STATE_MOVE_SAVED_POSITION:
+            GetTransform().SetPosition(savedPosition);
+            GetTransform().SetRotation(savedRotation);
             state = savedState;
             break;
         default:  // IDLE, MOVE_ENDED, FOLLOW_BALL
             break;
     }
+}
+
+void MainCamera::StartInsertCoin() {
+    moveTime = 0.0f;
+    state = STATE_START_INSERT_COIN;
+}
+
+void MainCamera::CoinInserted() {
+    Game::instance->StartNewGame();
 }
 
 void MainCamera::FollowBall() {

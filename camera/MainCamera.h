@@ -36,6 +36,9 @@ public:
     std::uint8_t state = STATE_IDLE;
     std::uint8_t nextState = STATE_IDLE;
     std::uint8_t savedState = STATE_IDLE;
+    engine::Vector3 savedPosition{};  ///< pose of a saved game, world
+    engine::Quaternion savedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float retSaveTime = 0.0f;                              ///< time into the glide back to it, s
     engine::Camera* cam = nullptr;                         ///< the camera on the same object
     std::shared_ptr<engine::RenderTexture> renderTexture;  ///< off-screen target; none until SetResolution
     int renderWidth = 0, renderHeight = 0;                 ///< its size, pixels
@@ -58,6 +61,9 @@ public:
     void ReturnToAnimation();
     void StartTutorial();
     void StopTutorial();
+    /// Plays the start-of-game flight; at its end CoinInserted starts the game.
+    void StartInsertCoin();
+    void CoinInserted();
     bool ReturnedToSavedPosition() const { return state != STATE_MOVE_SAVED_POSITION; }
     /// Makes the off-screen target width x height pixels, with the quality level's anti-aliasing,
     /// and hands it to the screen camera.

@@ -15,6 +15,7 @@
 #include "engine/scene/MeshData.h"
 #include "game/CountDownTimer.h"
 #include "game/Pausable.h"
+#include "game/RuleCounters.h"
 
 class Ball;
 class Hand;
@@ -35,6 +36,11 @@ class LocalizedText;
 class Connection;
 class Highscores;
 class Display;
+class MenuButton;
+class BackButton;
+class RoundButton;
+class InputBox;
+class SaveArchive;
 namespace engine {
 class Object;
 class AudioSource;
@@ -99,6 +105,38 @@ public:
     /// Seed of the game's one random generator, applied at start-up (the app's --seed).
     static inline std::uint32_t randomSeed = 1;
 
+    // Rule constants: award factors, points, windows and mode lengths (s).
+    static constexpr float NITROS_MULTIPLIER = 2.5f;
+    static constexpr float DRIFT_MULTIPLIER = 5.0f;
+    static constexpr float KORVANE_MULTIPLIER = 10.0f;
+    static constexpr int SCORE_MUSHROOM = 100;
+    static constexpr int SCORE_MUSHROOM_XMODE = 10000;
+    static constexpr int SCORE_BUMPER = 100;
+    static constexpr int SCORE_BUMPER_XMODE = 10000;
+    static constexpr int SCORE_RPM_LETTER = 100;
+    static constexpr int SCORE_RPM_LETTER_XMODE = 10000;
+    static constexpr int SCORE_DRIFT_LETTER = 500;
+    static constexpr int SCORE_DRIFT_LETTER_XMODE = 50000;
+    static constexpr int SCORE_NITROS_LETTER = 250;
+    static constexpr int SCORE_NITROS_LETTER_XMODE = 25000;
+    static constexpr int SCORE_NITROS = 250000;
+    static constexpr int SCORE_KORVANE = 1000000;
+    /// Declared beside the other mode awards; starting drift pays nothing.
+    static constexpr int SCORE_DRIFT = 500000;
+    static constexpr int SCORE_REPEAT_RAMP = 100000;
+    static constexpr int SCORE_EXTRA_BALL_SPOT = 100000;
+    static constexpr int BONUS_BUMP = 100;
+    static constexpr int BONUS_RAMP = 1000;
+    static constexpr float MUSHROOM_MULTIPLIER_TIME = 5.0f;
+    static constexpr float BUMPER_MULTIPLIER_TIME = 5.0f;
+    static constexpr float REPEAT_RAMP_TIME = 8.0f;
+    static constexpr float NITROS_TIME = 45.0f;
+    static constexpr float DRIFT_TIME = 45.0f;
+    static constexpr float KORVANE_TIME = 60.0f;
+    static constexpr float TRY_AGAIN_TIME = 25.0f;
+    /// One tick of a cut-scene animation, s.
+    static constexpr float CUT_SCENE_TICK = 0.033333335f;
+
     Game();
     ~Game() override;
 
@@ -162,6 +200,27 @@ public:
     void CollisionWithHand();
     void CollisionWithPusher();
 
+    // Scoring: every award goes through AddScore (info empty: the number alone; sound may be none).
+    void AddScore(int s, const std::string& info = std::string(), engine::AudioSource* sound = nullptr,
+                  int repeat = 0);
+    void AddExtraBallPoint();
+    void AddScoreMultiplierPoint();
+    void AddRampHit();
+    /// A car mode runs (nitros, drift or Korvane).
+    bool ModeRuns() const { return nitros || korvane || drift; }
+
+    // The car's letters and targets.
+    void RpmSensorEntered(int id);
+    void RpmSensorExited(int id);
+    void DriftSensorEntered(int id);
+    void DriftSensorExited(int id);
+    void NitrosSwitchHit(int id);
+    void CheckRpm();
+    void CheckDrift();
+    void CheckNitros();
+    /// Ends the car modes and drops pending cut scenes left over from an earlier game.
+    void ClearModesAndCutScenes();
+
     // Operations the frame step relies on.
     bool ShowCutScene();
     void Demo();
@@ -176,6 +235,32 @@ public:
     void StopNitros();
     void StopKorvane();
     void StopDrift();
+    void ResetBall();
+    void ResetGlowXMode();
+    void RestoreGlowStates();
+    void ResetHands();
+    void ResetBumpers();
+    void ResetPusher();
+    bool IsSave() const;
+
+    // Menus: the widgets' press reports and the way into a new game.
+    void ButtonPressed(MenuButton& button);
+    void ButtonOut(MenuButton& button);
+    void ButtonPressed(BackButton& button);
+    void ButtonReleased(BackButton& button);
+    void ButtonOut(BackButton& button);
+    void ButtonPressed(RoundButton& button);
+    void BeginNewGame();
+    /// The player tapped the score display.
+    void DisplayPressed(Display& display);
+
+    // World highscores.
+    void ShowHighscore();
+    void RetryHighscore();
+    void RefreshHighscore();
+    void TextEntered(InputBox& input);
+    void Confirmed(InputBox& input);
+    void Cancelled(InputBox& input);
 
     // State.
     std::uint8_t state = STATE_MAIN_MENU;
@@ -195,10 +280,26 @@ public:
     bool ignition = false;          ///< the next garage music starts with the ignition sound
     bool nitros = false, korvane = false, drift = false;
     CountDownTimer nitrosTimer, korvaneTimer, driftTimer;
-    std::uint8_t mushroomMultiplier = 0, bumperMultiplier = 0, rampMultiplier = 0;
+    std::uint8_t mushroomMultiplier = 1, bumperMultiplier = 1, rampMultiplier = 1;
     CountDownTimer mushroomMultiplierTimer, bumperMultiplierTimer, rampTimer;
     int mushroomHits = 0, bumperHits = 0, rampHits = 0;
-    std::uint8_t scoreMultiplier = 0, scoreMultiplierPoints = 0;
+    std::uint8_t scoreMultiplier = 1, scoreMultiplierPoints = 0;
+    std::uint8_t extraBallPoints = 0;   ///< points towards lighting the extra-ball lamps
+    int ramp = -1;                      ///< ramp whose entry the ball passed last (1-5), or -1
+    bool rpmSensorCollision = false;    ///< the ball is inside an RPM lane sensor
+    bool driftSensorCollision = false;  ///< the ball is inside a DRIFT lane sensor
+    // Cut-scene flags: a feature is waiting for its shot (see ShowCutScene).
+    bool rpmCutScene = false, speedCutScene = false, nextGearCutScene = false, gearBoxCutScene = false,
+         driftEnabledCutScene = false, driftStartCutScene = false, scoreMultiplierEnabledCutScene = false,
+         scoreMultiplierCutScene = false, chickExtraBall0CutScene = false, chickExtraBall1CutScene = false,
+         extraBallCutScene = false, ballSavedCutScene = false, nitrosCutScene = false,
+         korvaneCutScene = false, ballLostCutScene = false;
+    // The attract animation's car and lamp blink.
+    float demoBlinkTimer = 0.0f;        ///< s since the last attract step
+    int demoGear = 0;                   ///< 0-5
+    int demoRpm = 0;                    ///< 0-7
+    int demoSpeed = 0;                  ///< km/h
+    RuleCounters ruleCounters;          ///< what the rules did over the run (the report)
     float blinkTimer = 0.0f;            ///< phase of the half-second lamp blink, s
     float colorWave = 0.0f;             ///< phase of the ambient colour wave, radians
     engine::Color ambient{};            ///< the scene's current ambient light
@@ -308,14 +409,36 @@ private:
     void WarmUpFrame();
     void CountdownFrame();
     void CutSceneFrame();
+    void CutSceneStart();
+    void CutSceneBlink(bool b);
+    void CutSceneClose();
+    void SpecialModeLighting(float r, float g, float b);
+    void StartShot(const engine::Object* anchor, const engine::Vector3& target, std::uint8_t shotState,
+                   engine::AudioSource* sound, bool pause);
+    void CompleteRamp(int n, bool gearCheck);
+    void ModeEnded();
     void CutSceneEndFrame();
     void ResumeGameFrame();
     void BallLostFrame();
     void BallSavedFrame();
     void GameOverFrame();
+    void NextBallOrGameOver();
     void HighscoresFrame();
     void ContinueFromPause();
     void ShowMainMenuScreen(bool withLogos);
+    void ShowSettingsScreen();
+    void ShowGraphicsScreen();
+    void ShowSoundScreen();
+    void ShowPrivacyPolicyScreen();
+    void HighscoresFailed(std::uint8_t text);
+    void HighscoresFinished();
+    void SubmitScoreFrame();
+    void SubmitScoreResponseFrame();
+    void FetchHighscoresFrame();
+    void FetchHighscoresResponseFrame();
+    void LeaveGameOver();
+    /// Walks the saved-game fields in file order (write, check or load).
+    void SaveRecords(SaveArchive& archive);
     void FindElements();
     void BuildSpeedMap();
     void FindCameraAnchors();

@@ -9,9 +9,11 @@
 #include "hud/Display.h"
 #include "hud/DisplayText.h"
 #include "hud/Hud.h"
+#include "hud/InputBox.h"
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
+#include "hud/RoundButton.h"
 #include "hud/ScoreCounter.h"
 #include "hud/Scroll.h"
 #include "hud/TextBox.h"
@@ -44,7 +46,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<MenuTitle>("MenuTitle").Field("title", &MenuTitle::title);
     registry.Register<MenuLogo>("MenuLogo");
-    registry.Register<MenuButton>("MenuButton");
-    registry.Register<BackButton>("BackButton").Field("pressOnFocusLost", &BackButton::pressOnFocusLost);
+    registry.Register<MenuButton>("MenuButton")
+        .Field("id", &MenuButton::id)
+        .Field("buttonType", &MenuButton::type)
+        .Field("text", &MenuButton::text);
+    registry.Register<RoundButton>("RoundButton").Field("id", &RoundButton::id);
+    registry.Register<BackButton>("BackButton")
+        .Field("id", &BackButton::id)
+        .Field("pressOnFocusLost", &BackButton::pressOnFocusLost);
+    registry.Register<InputBox>("InputBox");
     registry.Register<BallIcon>("BallIcon");
 }

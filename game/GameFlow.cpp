@@ -20,6 +20,7 @@ void Game::StartNewGame() {
     hud->display->scoreCounter->SetScore(score);
     hud->backButtonPauseGame->GoIn();
     DeleteSave();
+    ClearModesAndCutScenes();
     ignition = true;
     ShowBallIcons();
     mainCamera->FollowBall();
@@ -64,8 +65,11 @@ void Game::ContinueGame() {
 void Game::ResumeGame() {
     ResetTable();
     mainCamera->StopAnimator();
-    // A save that cannot be read leaves what was restored before the failure; the resume goes on.
-    LoadGame();
+    // A save that cannot be read in full changes nothing: the player gets a fresh game instead.
+    if (!LoadGame()) {
+        StartNewGame();
+        return;
+    }
     Hud* hud = Hud::instance;
     hud->display->GoIn();
     hud->display->scoreCounter->SetScore(score);

@@ -1,5 +1,7 @@
 #include "game/GameLoop.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -17,6 +19,7 @@ void GameLoop::RegisterComponents(engine::ComponentRegistry& registry) {
     engine::PhysicsComponents::Register(registry);
     engine::RenderComponents::Register(registry);
     engine::AudioComponents::Register(registry);
+    engine::AnimComponents::Register(registry);
     RegisterGameComponents(registry);
     RegisterTableComponents(registry);
     RegisterTextComponents(registry);
@@ -43,8 +46,10 @@ bool GameLoop::Start() {
     scene->Start();
     game = Game::instance;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*scene);
-    runner.SetFrameCallback([this] {
+    engine::AnimationSystem& animation = engine::AnimationSystem::Of(*scene);
+    runner.SetFrameCallback([this, &animation] {
         game->Update();
+        animation.Update(engine::Time::DeltaTime());
         if (!lastFramePath.empty() && !lastFrameSaved && IsLastFrame()) {
             runner.RequestScreenshot(lastFramePath);  // taken once this frame is rendered
             lastFrameSaved = true;

@@ -87,7 +87,6 @@ void Game::Start() {
     tableBounds = table->RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds();
 
     FindElements();
-    BuildTexts();
 
     canMoveHands = false;
     touchLeft = touchRight = false;
@@ -106,10 +105,17 @@ void Game::Start() {
     sensorCamera = nullptr;
 
     LoadOrCreateConfig();
+    // The texts are fetched only now that the configuration has set the language: fetched earlier,
+    // the first table parsed (and cached for every component sharing the asset) would be English.
+    BuildTexts();
+    LocalizedText::SetLanguageListener([this] { BuildTexts(); });
 
     connection = std::make_unique<Connection>(SERVICE_ID);
     configChanged = false;
     highscores = std::make_unique<Highscores>(saveHighscoresPath);
+    highscores->bigTextBox = Hud::instance->bigTextBox;
+    highscores->playCrowdHappy = [] { Hud::instance->crowdHappySpeaker->Play(); };
+    highscores->playCrowdDisappointed = [] { Hud::instance->crowdDisappointedSpeaker->Play(); };
     highscores->Load();
 
     fpsLastStamp = static_cast<int>(engine::Time::FrameCount());
@@ -124,6 +130,7 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
+    LocalizedText::SetLanguageListener(nullptr);
     if (connection) {
         connection->Close();
     }

@@ -1,21 +1,87 @@
 #include "hud/BackButton.h"
 
+#include "engine/core/Object.h"
+#include "game/Game.h"
 #include "hud/Hud.h"
+
+int BackButton::PARAM_STATE = WidgetAnimator::StringToHash("state");
+
+namespace {
+constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
+}
 
 void BackButton::Awake() {
     ShowMeshes(false);
+    animator = std::make_unique<WidgetAnimator>(
+        "BackButton", GetObject(),
+        [this](const std::string& call) {
+            if (call == "SetEscapeKeyListener") {
+                SetEscapeKeyListener();
+            } else if (call == "CancelEscapeKeyListener") {
+                CancelEscapeKeyListener();
+            } else if (call == "ReleasedEvents") {
+                ReleasedEvents();
+            } else if (call == "FirePressedEvents") {
+                FirePressedEvents();
+            } else if (call == "FireOutEvents") {
+                FireOutEvents();
+            }
+        },
+        [this](bool shown) { ShowMeshes(shown); });
 }
 
 void BackButton::GoIn() {
     Hud::instance->AddVisibleComponent(this);
-    ShowMeshes(true);
+    animator->SetInteger(PARAM_STATE, STATE_IN);
 }
 
 void BackButton::GoOut() {
-    ShowMeshes(false);
+    animator->SetInteger(PARAM_STATE, STATE_OUT);
+}
+
+bool BackButton::PointerReleased(const engine::RaycastHit& hit) {
+    if (hit.object != &GetObject()) {
+        return false;
+    }
+    Press();
+    return true;
 }
 
 void BackButton::EscapeKeyDown() {
+    Press();
+}
+
+void BackButton::Press() {
+    animator->SetInteger(PARAM_STATE, STATE_PRESSED);
     fireEvents = true;
-    Hud::instance->PauseInput(true);
+    Hud::instance->inputPaused = true;
+}
+
+void BackButton::SetEscapeKeyListener() {
+    Hud::instance->SetEscapeKeyListener(this);
+}
+
+void BackButton::CancelEscapeKeyListener() {
+    Hud::instance->SetEscapeKeyListener(nullptr);
+}
+
+void BackButton::ReleasedEvents() {
+    if (fireEvents) {
+        Game::instance->ButtonReleased(*this);
+    }
+}
+
+void BackButton::FirePressedEvents() {
+    if (fireEvents) {
+        Game::instance->ButtonPressed(*this);
+    }
+}
+
+void BackButton::FireOutEvents() {
+    if (!fireEvents) {
+        return;
+    }
+    Hud::instance->PauseInput(false);
+    fireEvents = false;
+    Game::instance->ButtonOut(*this);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -15,10 +16,12 @@
 #include "hud/BackButton.h"
 #include "hud/BallIcon.h"
 #include "hud/Display.h"
+#include "hud/InputBox.h"
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
 #include "hud/TextBox.h"
+#include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
 
 Hud* Hud::instance = nullptr;
@@ -139,6 +142,7 @@ void Hud::FindWidgets() {
     display = Require<Display>(self, "/display");
     bigTextBox = Require<TextBox>(self, "bigTextBox");
     smallTextBox = Require<TextBox>(self, "smallTextBox");
+    inputBox = Require<InputBox>(self, "Canvas/InputBox");
     for (std::size_t i = 0; i < ballIcons.size(); ++i) {
         const std::string index = std::to_string(i);
         ballIcons[i] =
@@ -167,6 +171,7 @@ void Hud::FindWidgets() {
 }
 
 void Hud::ManagedUpdate() {
+    WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
     if (display->GetObject().ActiveInHierarchy()) {
         display->ManagedUpdate();
     }

@@ -19,6 +19,7 @@ class BackButton;
 class BallIcon;
 class Display;
 class TextBox;
+class InputBox;
 class LocalizedText;
 namespace engine {
 class Object;
@@ -58,6 +59,7 @@ public:
     engine::Object* companyLogoAnchor = nullptr;
     Display* display = nullptr;
     TextBox *bigTextBox = nullptr, *smallTextBox = nullptr;
+    InputBox* inputBox = nullptr;  ///< "Canvas/InputBox": the nickname dialog
     std::array<BallIcon*, 4> ballIcons{};
     engine::Object* ballIconsAnchor = nullptr;
     bool inputPaused = false;  ///< touches and keys are ignored and reported as taken

@@ -1,11 +1,17 @@
 #pragma once
 // An animated logo of the menus (the game's title logo, the pinball logo, the maker's logo).
 
+#include <memory>
+
 #include "hud/HudComponent.h"
+#include "hud/WidgetAnimator.h"
 
 class MenuLogo : public HudComponent {
 public:
-    /// Starts out of view.
+    static int PARAM_STATE;  ///< hash of "state"
+    std::unique_ptr<WidgetAnimator> animator;
+
+    /// Starts out of view with its animator.
     void Awake() override;
     /// Adds itself to the HUD's visible widgets and comes in.
     void GoIn() override;

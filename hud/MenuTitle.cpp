@@ -1,6 +1,18 @@
 #include "hud/MenuTitle.h"
 
+#include "engine/core/Object.h"
 #include "hud/Hud.h"
+#include "hud/TextRenderer.h"
+#include "text/LocalizedText.h"
+
+int MenuTitle::PARAM_STATE = WidgetAnimator::StringToHash("state");
+
+const char* MenuTitle::Key(std::int32_t t) {
+    static const char* const KEYS[] = {
+        "MAIN_MENU", "QUIT_MENU", "PAUSE_MENU", "ABOUT_MENU",       "TUTORIAL", "SETTINGS",      "LANGUAGE",
+        "SOUND",     "GRAPHICS",  "WARNING",    "WORLD_HIGHSCORES", "",         "PRIVACY_POLICY"};
+    return t >= 0 && t < static_cast<std::int32_t>(std::size(KEYS)) ? KEYS[t] : "";
+}
 
 void MenuTitle::GoIn(TITLE t) {
     title = t;
@@ -9,13 +21,26 @@ void MenuTitle::GoIn(TITLE t) {
 
 void MenuTitle::Awake() {
     ShowMeshes(false);
+    localizedText = GetObject().GetComponent<LocalizedText>();
+    animator = std::make_unique<WidgetAnimator>(
+        "MenuTitle", GetObject(), [](const std::string&) {}, [this](bool shown) { ShowMeshes(shown); });
 }
 
 void MenuTitle::GoIn() {
     Hud::instance->AddVisibleComponent(this);
-    ShowMeshes(true);
+    RenderText();
+    animator->SetInteger(PARAM_STATE, 1);
 }
 
 void MenuTitle::GoOut() {
-    ShowMeshes(false);
+    animator->SetInteger(PARAM_STATE, 2);
+}
+
+void MenuTitle::RenderText() {
+    paintedCaption = localizedText != nullptr ? localizedText->Get(Key(title)) : "";
+    if (TextRenderer::instance != nullptr) {
+        TextRenderer::instance->RenderText(
+            TextTexture(), paintedCaption, engine::Color(0.0f, 0.0f, 0.0f, 0.0f),
+            engine::Color(1.0f, 1.0f, 1.0f, 1.0f), engine::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    }
 }

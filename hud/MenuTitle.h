@@ -1,9 +1,15 @@
 #pragma once
-// The title of the current menu screen, painted from a localized key.
+// The title of the current menu screen, painted from a localized key into its own texture. The
+// controller brings it in with the screen's title and the HUD's hide operations send it out.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "hud/HudComponent.h"
+#include "hud/WidgetAnimator.h"
+
+class LocalizedText;
 
 class MenuTitle : public HudComponent {
 public:
@@ -22,15 +28,28 @@ public:
         PRIVACY_POLICY = 12,
     };
 
+    static int PARAM_STATE;  ///< hash of "state"
+
     TITLE title = MAIN_MENU;
+    std::unique_ptr<WidgetAnimator> animator;
 
     /// title = t without a repaint.
     void SetTitle(TITLE t) { title = t; }
     /// title = t, then comes in.
     void GoIn(TITLE t);
-    /// Adds itself to the HUD's visible widgets and comes in.
-    /// Starts out of view.
+    /// Starts out of view with its animator and text service.
     void Awake() override;
+    /// Adds itself to the HUD's visible widgets, repaints and comes in.
     void GoIn() override;
     void GoOut() override;
+    /// The key of a title ("" above the last one).
+    static const char* Key(std::int32_t t);
+    /// The caption last painted.
+    const std::string& PaintedCaption() const { return paintedCaption; }
+
+private:
+    void RenderText();
+
+    LocalizedText* localizedText = nullptr;
+    std::string paintedCaption;
 };

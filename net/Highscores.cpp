@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "hud/ScoreCounter.h"
 #include "hud/TextBox.h"
+#include "net/NicknameRules.h"
 #include "persistence/SafeFile.h"
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
@@ -37,26 +38,51 @@ void Highscores::AddWorldScore(const std::string& nick, std::int64_t score) {
 void Highscores::AddLocalScore(const std::string& nick, std::int64_t score) {
     auto before = std::find_if(localRecords.begin(), localRecords.end(),
                                [score](const Score& queued) { return queued.score <= score; });
-    localRecords.insert(before, Score{nick, score});
+    localRecords.insert(before, Score{nick, score, nextAge++});
     Save();
 }
 
-Message Highscores::GetSubmitScoreMessage() const {
-    int count = static_cast<int>(localRecords.size());
+Message Highscores::GetSubmitScoreMessage() {
+    // A request over the server's limit would be refused whole, and its 16-bit count would wrap.
+    // The oldest MAX_SUBMIT_PAIRS go first, in queue order.
+    inFlight = localRecords;
+    if (inFlight.size() > MAX_SUBMIT_PAIRS) {
+        std::vector<std::uint64_t> ages;
+        for (const Score& entry : localRecords) {
+            ages.push_back(entry.age);
+        }
+        std::nth_element(ages.begin(), ages.begin() + MAX_SUBMIT_PAIRS - 1, ages.end());
+        const std::uint64_t newest = ages[MAX_SUBMIT_PAIRS - 1];
+        std::erase_if(inFlight, [newest](const Score& entry) { return entry.age > newest; });
+    }
+    int count = static_cast<int>(inFlight.size());
     Message message(count * 136 + 4);
     message.WriteShort(CLIENT_PUT_SCORE);
     message.WriteShort(static_cast<std::int16_t>(count));
-    for (const Score& entry : localRecords) {
+    for (const Score& entry : inFlight) {
         message.WriteUTF8(entry.nick);
         message.WriteLong(entry.score);
     }
     return message;
 }
 
+void Highscores::SubmissionAnswered() {
+    for (const Score& sent : inFlight) {
+        auto queued = std::find_if(localRecords.begin(), localRecords.end(),
+                                   [&sent](const Score& entry) { return entry.age == sent.age; });
+        if (queued != localRecords.end()) {
+            localRecords.erase(queued);
+        }
+        answered.push_back(sent);
+    }
+    inFlight.clear();
+    Save();
+}
+
 bool Highscores::ParseWorldTable(Message& reply, std::vector<Score>& table) {
     table.clear();
     std::int16_t count = 0;
-    if (!reply.ReadShort(count)) {
+    if (!reply.ReadShort(count) || count < 0) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -66,6 +92,10 @@ bool Highscores::ParseWorldTable(Message& reply, std::vector<Score>& table) {
             return false;
         }
         table.push_back(std::move(entry));
+    }
+    if (static_cast<std::size_t>(reply.Position()) != reply.Buffer().size()) {
+        table.clear();  // bytes after the last entry: not the table the count announced
+        return false;
     }
     return true;
 }
@@ -78,7 +108,7 @@ bool Highscores::ReadWorldHighscores(Message& reply, bool logEntries) {
     }
     for (const Score& entry : table) {
         if (logEntries) {
-            engine::Log::Info(entry.nick + " " + std::to_string(entry.score));
+            engine::Log::Info(NicknameRules::Escape(entry.nick) + " " + std::to_string(entry.score));
         }
         AddWorldScore(entry.nick, entry.score);
     }
@@ -134,8 +164,17 @@ void Highscores::ShowHighscoresText() {
 }
 
 void Highscores::ShowResults() {
-    if (localRecords.size() == 1) {
-        const Score& entry = localRecords[0];
+    if (answered.empty()) {
+        // Answered without SubmissionAnswered: the request sent (or else the whole queue) was taken.
+        if (inFlight.empty()) {
+            inFlight = localRecords;
+        }
+        SubmissionAnswered();
+    }
+    const std::vector<Score> results = std::move(answered);
+    answered.clear();
+    if (results.size() == 1) {
+        const Score& entry = results[0];
         int position = GetWorldPosition(entry.nick, entry.score);
         if (position > 0) {
             SetBigText(TextBox::TEXT_CONGRATULATIONS_SCORE_ACCEPTED,
@@ -145,10 +184,10 @@ void Highscores::ShowResults() {
             SetBigText(TextBox::TEXT_REGRETS_SCORE_REJECTED,
                        {PlainNick(entry.nick), ScoreCounter::NumberWithSpaces(entry.score)});
         }
-    } else if (localRecords.size() > 1) {
+    } else if (results.size() > 1) {
         std::vector<std::string> data;
         bool anyPlaced = false;
-        for (const Score& entry : localRecords) {
+        for (const Score& entry : results) {
             int position = GetWorldPosition(entry.nick, entry.score);
             anyPlaced = anyPlaced || position > 0;
             data.push_back(PlainNick(entry.nick));
@@ -161,18 +200,18 @@ void Highscores::ShowResults() {
             sound();
         }
     }
-    localRecords.clear();
     Save();
 }
 
 void Highscores::Save() {
     ValueWriter writer;
+    // The file's 16-bit count holds at most MAX_FILE_ENTRIES; a longer queue keeps its highest scores.
     std::size_t count = std::min(localRecords.size(), MAX_FILE_ENTRIES);
     writer.WriteInt16(static_cast<std::int16_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
         writer.WriteString(localRecords[i].nick);
         writer.WriteInt64(localRecords[i].score);
-        engine::Log::Info("highscore saved " + localRecords[i].nick + " " +
+        engine::Log::Info("highscore saved " + NicknameRules::Escape(localRecords[i].nick) + " " +
                           std::to_string(localRecords[i].score));
     }
     std::string error;
@@ -210,9 +249,22 @@ bool Highscores::Load() {
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
-    bool loaded = SafeFile::Read(path, bytes, error) && ParseFile(bytes, localRecords, error);
-    for (const Score& entry : localRecords) {
-        engine::Log::Info("highscore loaded " + entry.nick + " " + std::to_string(entry.score));
+    std::vector<Score> read;
+    bool loaded = SafeFile::Read(path, bytes, error) && ParseFile(bytes, read, error);
+    for (Score& entry : read) {
+        const std::string printable = NicknameRules::Escape(entry.nick);
+        std::string refused = NicknameRules::Check(entry.nick);
+        if (refused.empty() && entry.score < 0) {
+            refused = "negative score";
+        }
+        if (!refused.empty()) {
+            engine::Log::Error("Load highscores dropped " + printable + " " + std::to_string(entry.score) +
+                               ": " + refused);
+            continue;
+        }
+        engine::Log::Info("highscore loaded " + printable + " " + std::to_string(entry.score));
+        entry.age = nextAge++;
+        localRecords.push_back(std::move(entry));
     }
     if (!loaded) {
         engine::Log::Error("Load highscores exception " + error);

@@ -27,11 +27,16 @@ public:
 
     /// The file's 16-bit count bounds how many queued scores one file holds.
     static constexpr std::size_t MAX_FILE_ENTRIES = 32767;
+    /// Most (nickname, score) pairs the server takes in one CLIENT_PUT_SCORE (its default limit).
+    static constexpr std::size_t MAX_SUBMIT_PAIRS = 256;
 
     struct Score {
         std::string nick;
         std::int64_t score = 0;
-        bool operator==(const Score&) const = default;
+        /// When it was queued, for sending the oldest first (not in the file: loaded entries count
+        /// as older than any added since, in file order).
+        std::uint64_t age = 0;
+        bool operator==(const Score& other) const { return nick == other.nick && score == other.score; }
     };
 
     /// path: the highscores.dat file (Game's saveHighscoresPath).
@@ -44,11 +49,18 @@ public:
     /// Queues the score before the first one less than or equal to it, then saves the file.
     void AddLocalScore(const std::string& nick, std::int64_t score);
 
-    /// The CLIENT_PUT_SCORE request for the whole queue, in queue order.
-    Message GetSubmitScoreMessage() const;
-    /// Reads a SERVER_HIGHSCORES body (after its code) into the world table. A reply that ends
-    /// before the entries its count announces leaves the table empty and returns false: treat it
-    /// like a server error. logEntries logs every entry as nickname + " " + score.
+    /// The CLIENT_PUT_SCORE request for the oldest queued scores, at most MAX_SUBMIT_PAIRS of them,
+    /// oldest first; they are the scores in flight until SubmissionAnswered.
+    Message GetSubmitScoreMessage();
+    /// The server took the scores in flight: they leave the queue (and its file) and count among
+    /// the results ShowResults shows.
+    void SubmissionAnswered();
+    /// Scores in flight (sent and not yet answered).
+    const std::vector<Score>& InFlight() const { return inFlight; }
+    /// Reads a SERVER_HIGHSCORES body (after its code) into the world table. A reply whose count is
+    /// negative, that ends before the entries its count announces or that holds bytes after its last
+    /// entry leaves the table empty and returns false: treat it like a server error. logEntries logs
+    /// every entry as nickname + " " + score.
     bool ReadWorldHighscores(Message& reply, bool logEntries = false);
     /// The same reading into a list of its own (korvane-scores uses it).
     static bool ParseWorldTable(Message& reply, std::vector<Score>& table);
@@ -56,11 +68,14 @@ public:
     void ShowSubmitScoreText();
     void ShowFetchingText();
     void ShowHighscoresText();
-    /// After the server answered a submission: shows which queued scores placed, plays the crowd
-    /// sound for several, and empties the queue (and its file).
+    /// After the server answered the submissions of a visit: shows where each answered score placed,
+    /// plays the crowd sound for several, and saves the queue. Scores still queued that were never
+    /// sent count as answered now (the way a single request of the whole queue behaves).
     void ShowResults();
 
-    /// Reads highscores.dat into the queue; false when missing or unreadable.
+    /// Reads highscores.dat into the queue; false when missing or unreadable. Entries the nickname
+    /// rules refuse (or with a negative score) are dropped with an error line: the server would
+    /// refuse every request that carried them.
     bool Load();
     void Save();
     /// The file's layout read from bytes: entries read before a failure stay in records.
@@ -84,4 +99,7 @@ private:
     std::string path;
     std::vector<Score> localRecords;
     std::vector<Score> worldRecords;
+    std::vector<Score> inFlight;  ///< sent, not yet answered
+    std::vector<Score> answered;  ///< taken by the server in this visit, for ShowResults
+    std::uint64_t nextAge = 0;
 };

@@ -39,6 +39,57 @@ void Ball::ManagedFixedUpdate() {}
 
 void Ball::UpdateEngine() {}
 
+void Ball::StopEngine() {
+    if (engineSpeaker != nullptr) {
+        engineSpeaker->Stop();
+    }
+    currEngineVolume = 0.0f;
+    dstEngineVolume = 0.0f;
+}
+
+void Ball::Reset() {
+    if (body != nullptr) {
+        body->SetWorldPose(startPosition, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        body->SetVelocity(engine::Vector3(0.0f));
+        body->SetAngularVelocity(engine::Vector3(0.0f));
+    } else {
+        GetTransform().SetPosition(startPosition);
+    }
+    pausedVelocity = engine::Vector3(0.0f);
+    pausedAngularVelocity = engine::Vector3(0.0f);
+    ResetMaterialColors();
+}
+
+void Ball::ResetMaterialColors() {
+    albedoColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    glowColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (meshRenderer != nullptr) {
+        meshRenderer->OwnMaterial().SetColor(Game::_EmissionColorID, glowColor);
+        meshRenderer->OwnMaterial().SetColor(Game::_ColorID, albedoColor);
+    }
+    if (pointLight != nullptr) {
+        pointLight->enabled = false;
+    }
+}
+
+void Ball::SetAlbedoColor(float r, float g, float b) {
+    albedoColor = {r, g, b, albedoColor.a};
+    if (meshRenderer != nullptr) {
+        meshRenderer->OwnMaterial().SetColor(Game::_ColorID, albedoColor);
+    }
+}
+
+void Ball::SetGlowColor(float r, float g, float b) {
+    glowColor = {r, g, b, glowColor.a};
+    if (meshRenderer != nullptr) {
+        meshRenderer->OwnMaterial().SetColor(Game::_EmissionColorID, glowColor);
+    }
+    if (pointLight != nullptr) {
+        pointLight->enabled = r > 0.001f || g > 0.001f || b > 0.001f;
+        pointLight->color = glowColor;
+    }
+}
+
 // Discrete detection before the body turns kinematic; continuous again only once it is dynamic.
 void Ball::Pause() {
     if (paused) {

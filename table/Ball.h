@@ -44,6 +44,16 @@ public:
     void UpdateEngine();
     /// Sets the engine target level.
     void SetEngine(float v) { dstEngineVolume = v; }
+    /// Stops the engine loop at once and zeroes its levels.
+    void StopEngine();
+    /// Back to startPosition, still, with the plain colours.
+    void Reset();
+    /// Plain white ball, no glow, light off.
+    void ResetMaterialColors();
+    /// Base colour (red, green, blue 0..1) of the ball's material.
+    void SetAlbedoColor(float r, float g, float b);
+    /// Emission colour; the point light shines in it while any component is above 0.001.
+    void SetGlowColor(float r, float g, float b);
 
     void Pause() override;
     void Resume() override;

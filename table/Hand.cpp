@@ -58,6 +58,15 @@ void Hand::Start() {
 
 void Hand::ManagedFixedUpdate() {}
 
+void Hand::SetGlowColor(float r, float g, float b) {
+    glowColor.r = r;
+    glowColor.g = g;
+    glowColor.b = b;
+    if (sharedMaterial) {
+        sharedMaterial->SetColor(Game::_EmissionColorID, glowColor);
+    }
+}
+
 void Hand::OnCollisionBegin(const engine::Collision&) {
     if (Game::instance != nullptr) {
         Game::instance->CollisionWithHand();

@@ -48,6 +48,8 @@ public:
 
     /// Physics-step hook, called by Game in STATE_PLAY.
     void ManagedFixedUpdate();
+    /// Emission colour (red, green, blue 0..1) of every flipper: they share one material.
+    static void SetGlowColor(float r, float g, float b);
 
     /// Any collision that begins with this part is reported to the rules.
     void OnCollisionBegin(const engine::Collision& collision) override;

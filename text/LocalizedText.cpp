@@ -112,13 +112,19 @@ bool LocalizedText::IsTextAssetUsed(std::int32_t id) {
 }
 
 void LocalizedText::LanguageChanged() {
-    if (!components) {
-        return;
+    if (components) {
+        for (LocalizedText* component : *components) {
+            component->texts.reset();
+        }
+        loadedTexts->clear();
     }
-    for (LocalizedText* component : *components) {
-        component->texts.reset();
+    if (languageListener) {
+        languageListener();
     }
-    loadedTexts->clear();
+}
+
+void LocalizedText::SetLanguageListener(std::function<void()> listener) {
+    languageListener = std::move(listener);
 }
 
 void LocalizedText::Load() {

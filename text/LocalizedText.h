@@ -6,6 +6,7 @@
 // Scene files give the asset by its path under assets/: {"type": "LocalizedText", "data": "text/texts.csv"}.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,8 +41,12 @@ public:
     static void RegisterComponent(LocalizedText* component);
     static void UnregisterComponent(LocalizedText* component);
     static bool IsTextAssetUsed(std::int32_t id);
-    /// Drops every component's table and empties the cache; call after Game::LANG changed.
+    /// Drops every component's table and empties the cache, then tells the listener; call after
+    /// Game::LANG changed.
     static void LanguageChanged();
+    /// Called after every LanguageChanged (the controller fetches its announcement texts again);
+    /// an empty function removes it.
+    static void SetLanguageListener(std::function<void()> listener);
     /// Registers the type "LocalizedText" with its field "data" (a path under assets/, or null).
     static void RegisterType(engine::ComponentRegistry& registry);
 
@@ -60,4 +65,5 @@ private:
 
     static inline std::optional<std::map<std::int32_t, std::shared_ptr<TextTable>>> loadedTexts;
     static inline std::optional<std::vector<LocalizedText*>> components;
+    static inline std::function<void()> languageListener;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,18 @@ namespace {
 std::vector<AudioSource*>& Live() {
     static std::vector<AudioSource*> live;
     return live;
+}
+
+std::map<std::string, int>& Counts() {
+    static std::map<std::string, int> counts;
+    return counts;
+}
+
+// "audio/voltageSpeaker2.wav" -> "voltageSpeaker2".
+std::string ClipStem(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    return file.substr(0, file.find('.'));
 }
 
 }  // namespace
@@ -29,6 +42,12 @@ AudioSource::~AudioSource() {
         alSourceStop(voice);
         alDeleteSources(1, &voice);
     }
+}
+
+void AudioSource::Awake() {
+    const std::string& name = GetObject().Name();
+    const std::string stem = ClipStem(clipPath);
+    speakerName = stem.empty() || stem.starts_with(name) ? name : stem;
 }
 
 void AudioSource::Start() {
@@ -68,6 +87,7 @@ void AudioSource::Play() {
     delayLeft = 0;
     state = Clip() ? State::Playing : State::Stopped;
     if (state == State::Playing) {
+        CountPlay();
         StartVoice();
     }
 }
@@ -121,6 +141,7 @@ void AudioSource::Update(float frameTime) {
                 state = State::Playing;
                 time = std::fmin(-delayLeft * pitch, clip->Length());  // the overshoot has been played
                 delayLeft = 0;
+                CountPlay();
                 StartVoice();
             }
             break;
@@ -164,6 +185,18 @@ void AudioSource::ReleaseAllVoices() {
             source->voice = 0;
         }
     }
+}
+
+const std::map<std::string, int>& AudioSource::PlayCounts() {
+    return Counts();
+}
+
+void AudioSource::ResetPlayCounts() {
+    Counts().clear();
+}
+
+void AudioSource::CountPlay() {
+    ++Counts()[speakerName.empty() ? ClipStem(clipPath) : speakerName];
 }
 
 void AudioSource::StartVoice() {

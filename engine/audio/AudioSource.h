@@ -3,6 +3,7 @@
 // the frame runner advances every source once per frame by the frame time (UpdateAll), so delays,
 // pauses and the end of a clip follow the engine's frame clock, with or without a sound device.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     AudioSource();
     ~AudioSource() override;
 
+    /// Takes the name its plays are counted under (PlayCounts).
+    void Awake() override;
     /// Loads the clip (with a sound device); plays it when playOnAwake.
     void Start() override;
 
@@ -61,15 +64,25 @@ public:
     /// Drops every OpenAL source (the device is closing).
     static void ReleaseAllVoices();
 
+    /// Plays started since the process began (or the last ResetPlayCounts), by speaker name: the
+    /// source's object name ("bounceSpeaker"), or the stem of its clip file when that does not begin
+    /// with the object name (the HUD's "engineSpeaker" playing hudEngineSpeaker.ogg counts as
+    /// "hudEngineSpeaker"), or the clip stem for a source outside a scene. A play counts when the
+    /// clip starts sounding: at Play, or when a PlayDelayed's delay has run out.
+    static const std::map<std::string, int>& PlayCounts();
+    static void ResetPlayCounts();
+
 private:
     enum class State { Stopped, Delayed, Playing, Paused };
 
     void StartVoice();
+    void CountPlay();
     void ApplyVoiceSettings();
     unsigned Voice();
 
     std::shared_ptr<AudioClip> clip;
     bool clipLoaded = false;
+    std::string speakerName;  ///< set by Awake
     State state = State::Stopped;
     State pausedFrom = State::Stopped;
     float time = 0;

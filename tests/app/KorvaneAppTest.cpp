@@ -89,8 +89,15 @@ TEST_F(KorvaneApp, HeadlessRunReachesTheMainMenuAndReportsIt) {
     EXPECT_GE(report.at("physics_steps").get<long long>(), 1439);  // 480 steps a second
     EXPECT_LE(report.at("physics_steps").get<long long>(), 1441);
     EXPECT_TRUE(report.at("balls").is_number_integer());
+    EXPECT_EQ(report.at("best_score"), 0);
+    EXPECT_EQ(report.at("cut_scenes").size(), 15u);  // every state a shot enters, none played yet
+    EXPECT_EQ(report.at("cut_scenes").at("STATE_SHOW_NITROS"), 0);
+    EXPECT_EQ(report.at("features").at("mode:korvane"), 0);
+    EXPECT_EQ(report.at("features").at("gear:5"), 0);
     EXPECT_GT(report.at("frame_cpu_mean_ms").get<double>(), 0.0);
     EXPECT_GT(report.at("frame_cpu_p99_ms").get<double>(), 0.0);
+    // The menu music starts 0.5 s and the menu, with the HUD's engine sound, 2 s after start-up.
+    EXPECT_EQ(report.at("sounds"), (nlohmann::json{{"hudEngineSpeaker", 1}, {"menuMusicSpeaker", 1}}));
     EXPECT_TRUE(fs::exists(directory / "data" / "config.dat"));
 }
 

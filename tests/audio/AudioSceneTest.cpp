@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioComponents.h"
@@ -60,6 +61,48 @@ TEST(AudioScene, SourcesReadTheirFieldsAndClipsFromAssets) {
         {"type": "AudioSource", "group": "voices"}]}]})",
                                        "bad.json", registry),
                  SceneError);
+    scene.reset();
+    AudioClip::ClearCache();
+    AssetDirectory::Set(previous);
+    std::filesystem::remove_all(assets);
+}
+
+// Plays are counted by speaker name when the clip starts sounding; a source whose clip is not
+// named after it (the HUD's engine sound) counts under its clip, a plate's variant under its field.
+TEST(AudioScene, PlaysAreCountedBySpeakerNameWhenTheyStart) {
+    auto assets = std::filesystem::temp_directory_path() / ("korvane-counts-" + std::to_string(getpid()));
+    std::filesystem::create_directories(assets / "audio");
+    for (const char* file : {"bounceSpeaker.wav", "voltageSpeaker2.wav", "hudEngineSpeaker.wav"}) {
+        WriteSilentWav(assets / "audio" / file, 800);
+    }
+    std::string previous = AssetDirectory::Get();
+    AssetDirectory::Set(assets.string());
+    ComponentRegistry registry;
+    AudioComponents::Register(registry);
+    auto scene = SceneLoader::LoadText(R"({"objects": [
+        {"name": "bounceSpeaker", "components": [{"type": "AudioSource", "clip": "audio/bounceSpeaker.wav"}]},
+        {"name": "voltageSpeaker", "components": [{"type": "AudioSource", "clip": "audio/voltageSpeaker2.wav"}]},
+        {"name": "engineSpeaker", "components": [{"type": "AudioSource", "clip": "audio/hudEngineSpeaker.wav"}]},
+        {"name": "silentSpeaker", "components": [{"type": "AudioSource", "clip": "audio/missing.wav"}]}]})",
+                                       "counts.json", registry);
+    scene->Start();
+    AudioSource::ResetPlayCounts();
+    auto source = [&](const char* name) -> AudioSource& {
+        return scene->FindRequired(name).RequireComponent<AudioSource>();
+    };
+    source("bounceSpeaker").Play();
+    source("bounceSpeaker").Play();
+    source("voltageSpeaker").PlayDelayed(0.5f);
+    source("engineSpeaker").Play();
+    source("silentSpeaker").Play();  // no clip: nothing sounds, nothing counts
+    EXPECT_EQ(AudioSource::PlayCounts(),
+              (std::map<std::string, int>{{"bounceSpeaker", 2}, {"hudEngineSpeaker", 1}}));
+    AudioSource::UpdateAll(0.25f);
+    EXPECT_EQ(AudioSource::PlayCounts().count("voltageSpeaker"), 0u) << "still waiting out its delay";
+    AudioSource::UpdateAll(0.3f);
+    EXPECT_EQ(AudioSource::PlayCounts().at("voltageSpeaker"), 1);
+    AudioSource::ResetPlayCounts();
+    EXPECT_TRUE(AudioSource::PlayCounts().empty());
     scene.reset();
     AudioClip::ClearCache();
     AssetDirectory::Set(previous);

@@ -119,8 +119,8 @@ TEST_F(GameFlow, LeavingAndReturningToPlay) {
         {"exit to the menu", &Game::ExitGame, 1, Game::STATE_MAIN_MENU, true},
         {"tutorial", &Game::StartTutorial, 1, Game::STATE_TUTORIAL, true},
         {"tutorial closed", &Game::StopTutorial, 1, Game::STATE_MAIN_MENU, true},
-        {"resume without a readable save", &Game::ResumeGame, 0, Game::STATE_RESUME_GAME, true},
-        {"the camera is back: the countdown to the paused play", nullptr, 1, Game::STATE_COUNTDOWN, true},
+        {"resume the game saved at the exit", &Game::ResumeGame, 0, Game::STATE_RESUME_GAME, true},
+        {"the camera is back: the countdown to the paused play", nullptr, 2, Game::STATE_COUNTDOWN, true},
     };
     for (const Step& step : steps) {
         if (step.operation != nullptr) {

@@ -39,6 +39,7 @@ TEST_F(PlayFrame, AnExpiredMultiplierWindowResetsItsMultiplierEveryFrame) {
 
 TEST_F(PlayFrame, TheCarDrivesItsDistanceAndWheels) {
     Game& game = StartPlaying();
+    RunFrames(2);  // the ball rests in the shooter lane, whose sensor holds the flippers off
     game.canMoveHands = true;
     game.speed = 120;  // km/h
     game.playTime = 0.0f;

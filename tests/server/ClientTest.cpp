@@ -183,7 +183,8 @@ TEST(HighscoreClient, KeepsTheQueueWhenTheServerIsDownOrRefuses) {
     ASSERT_TRUE(server.Start());
     std::uint16_t port = server.Port();
     Highscores highscores((server.Directory() / "highscores.dat").string());
-    highscores.AddLocalScore("", 10);  // the server refuses an empty nickname
+    highscores.AddLocalScore("", 10);  // the server refuses an empty nickname, and the request with it
+    highscores.AddLocalScore("Ala", 10);
     Connection connection(2, To(port));
     connection.Open(0);
     ASSERT_TRUE(Connected(connection));
@@ -201,9 +202,10 @@ TEST(HighscoreClient, KeepsTheQueueWhenTheServerIsDownOrRefuses) {
     }
     EXPECT_EQ(connection.GetState(), Connection::STATE_CONNECT_FAILED);
     connection.Close();
+    // The entry the rules refuse leaves the queue when the file is loaded; the rest stays queued.
     Highscores reloaded(highscores.Path());
     EXPECT_TRUE(reloaded.Load());
-    EXPECT_EQ(reloaded.LocalRecords(), (std::vector<Highscores::Score>{{"", 10}}));
+    EXPECT_EQ(reloaded.LocalRecords(), (std::vector<Highscores::Score>{{"Ala", 10}}));
 }
 
 TEST(HighscoreClient, CommandLineClientPutsAndGets) {

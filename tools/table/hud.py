@@ -35,6 +35,9 @@ MENU_BUTTONS = {
 ROUND_BUTTONS = {"menuButtonMusicVolume": (1, 2), "menuButtonSFXVolume": (3, 4),
                  "menuButtonGraphicsQuality": (5, 6), "menuButtonGraphicsResolution": (7, 8),
                  "menuButtonGraphicsFrameRate": (9, 10)}
+# Rows of the main menu's buttons, below its title and logos (other screens take their rows in turn).
+MAIN_MENU_ROWS = {"menuButtonPlay": 0, "menuButtonSettings": 1, "menuButtonResume": 2, "menuButtonTutorial": 3,
+                  "menuButtonHighscores": 4, "menuButtonAbout": 5}
 BACK_BUTTONS = {"backButtonQuitApp": 1, "backButtonCloseAbout": 2, "backButtonCloseTutorial": 3,
                 "backButtonCloseSettings": 5, "backButtonCloseLangSettings": 6,
                 "backButtonCloseSoundSettings": 7, "backButtonCloseGraphicsSettings": 8,
@@ -82,14 +85,14 @@ def build_hud(m, clips):
     cam = hud.child("hudCamera", [0.0, 0.0, 0.0], layer=LAYER_HUD)
     cam.comp("Camera", fieldOfView=40.0, nearClipPlane=0.1, farClipPlane=20.0, depth=2, clearFlags="depth",
              cullingLayers=[LAYER_HUD])
-    title = widget(hud, "menuTitle", [0.0, 1.3, HUD_DEPTH], [2.4, 0.35, 0.02], "MenuTitle", m["hudTitle"])
+    title = widget(hud, "menuTitle", [0.0, 1.55, HUD_DEPTH], [2.4, 0.35, 0.02], "MenuTitle", m["hudTitle"])
     texts(title)
-    widget(hud, "korvaneLogoAnchor", [0.0, 1.0, HUD_DEPTH], [2.4, 0.65, 0.02], "MenuLogo", m["hudLogo"])
-    widget(hud, "pinballLogoAnchor", [0.0, 0.45, HUD_DEPTH], [1.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
+    widget(hud, "korvaneLogoAnchor", [0.0, 1.05, HUD_DEPTH], [2.4, 0.55, 0.02], "MenuLogo", m["hudLogo"])
+    widget(hud, "pinballLogoAnchor", [0.0, 0.55, HUD_DEPTH], [1.6, 0.25, 0.02], "MenuLogo", m["hudLogo"])
     company = hud.child("companyLogoAnchor", [-1.4, -1.4, HUD_DEPTH], layer=LAYER_HUD)
     widget(company, "companyLogo", [0.0, 0.0, 0.0], [0.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
     for i, (name, (bid, btype, text)) in enumerate(MENU_BUTTONS.items()):
-        y = 0.6 - 0.32 * (i % 6)
+        y = 0.2 - 0.32 * MAIN_MENU_ROWS.get(name, i % 6)
         button = widget(hud, name, [0.0, y, HUD_DEPTH], [1.8, 0.26, 0.02], "MenuButton", m["hudButton"],
                         id=bid, buttonType=btype, text=text)
         texts(button)

@@ -26,8 +26,9 @@ KNOWN.update({
     "MainCamera": set(), "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
     "Display": {"dotColumns", "dotRows"}, "DisplayText": set(),
     "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "characterSize"},
-    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(), "MenuButton": set(),
-    "BackButton": {"pressOnFocusLost"}, "BallIcon": set(), "LocalizedText": None,
+    "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(),
+    "MenuButton": {"id", "buttonType", "text"}, "RoundButton": {"id"}, "BackButton": {"pressOnFocusLost", "id"},
+    "BallIcon": set(), "InputBox": set(), "LocalizedText": None,
 })
 SECTIONS = {"materials", "render", "physics"}
 COLLIDER = {"isSensor", "center", "friction", "restitution", "rollingFriction", "enabled"}

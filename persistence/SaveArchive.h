@@ -1,0 +1,43 @@
+#pragma once
+// One walk over the fields of a saved game serves three passes: writing them, checking that a file
+// holds every one of them (reading into scratch values, nothing changes), and loading them into the
+// fields. The saved-game layout is written once, as a sequence of Value calls (Game::SaveGame and
+// LoadGame); a load runs the check pass first, so a short or damaged file changes nothing.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Types.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
+
+class SaveArchive {
+public:
+    enum class Mode { WRITE, CHECK, LOAD };
+
+    explicit SaveArchive(ValueWriter& to) : mode(Mode::WRITE), writer(&to) {}
+    SaveArchive(ValueReader& from, Mode pass) : mode(pass), reader(&from) {}
+
+    /// Whether this pass puts the values it reads into the fields.
+    bool Loading() const { return mode == Mode::LOAD; }
+
+    void Value(bool& v);
+    void Value(std::uint8_t& v);
+    void Value(std::int16_t& v);
+    void Value(std::int32_t& v);
+    void Value(std::int64_t& v);
+    void Value(float& v);
+    void Value(std::string& v);
+    /// Three floats x, y, z.
+    void Value(engine::Vector3& v);
+    /// Three floats red, green, blue; the alpha is not in the file and stays.
+    void Value(engine::Color& v);
+
+private:
+    template <class T, class Read, class Write>
+    void Field(T& v, Read read, Write write);
+
+    Mode mode;
+    ValueWriter* writer = nullptr;
+    ValueReader* reader = nullptr;
+};
