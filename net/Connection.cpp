@@ -125,12 +125,14 @@ void Connection::Connect() {
 }
 
 int Connection::ConnectSocket(std::string& error) {
-    std::string host = settings.host.empty() ? ServerAddress::Host() : settings.host;
+    const bool fromSetting = settings.host.empty();
+    std::string host = fromSetting ? ServerAddress::Host() : settings.host;
+    const std::uint16_t port = fromSetting ? ServerAddress::Port() : settings.port;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    int resolved = getaddrinfo(host.c_str(), std::to_string(settings.port).c_str(), &hints, &found);
+    int resolved = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (resolved != 0) {
         error = gai_strerror(resolved);
         return -1;

@@ -1,7 +1,7 @@
 #pragma once
-// Where the highscore server is: a host name setting and the fixed port. The host defaults to
-// "localhost"; the environment variable KORVANE_SERVER_HOST overrides it, and the command-line
-// flag --server-host HOST (read by the app's start-up through ApplyArguments) overrides both.
+// Where the highscore server is: a setting HOST or HOST:PORT ([ADDRESS]:PORT for an IPv6 address).
+// It defaults to "localhost" on port 8000; the environment variable KORVANE_SERVER_HOST overrides
+// it, and the command-line flag --server-host (read by the app's start-up) overrides both.
 
 #include <cstdint>
 #include <string>
@@ -15,8 +15,14 @@ public:
 
     /// The host the game's connection resolves.
     static std::string Host();
-    /// Sets the host explicitly (an empty name restores the environment/default choice).
+    /// The port of the setting, PORT when it names none (or one outside 1-65535).
+    static std::uint16_t Port();
+    /// Sets HOST or HOST:PORT explicitly (an empty setting restores the environment/default choice).
     static void SetHost(const std::string& host);
     /// Takes "--server-host HOST" or "--server-host=HOST" from the arguments, if present.
     static void ApplyArguments(int argc, const char* const* argv);
+
+private:
+    /// The setting in force, HOST[:PORT].
+    static std::string Setting();
 };

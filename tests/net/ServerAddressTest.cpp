@@ -32,3 +32,26 @@ TEST(ServerAddress, FlagOverridesEnvironmentOverridesDefault) {
     ServerAddress::SetHost("");
     EXPECT_EQ(ServerAddress::PORT, 8000);
 }
+
+TEST(ServerAddress, ASettingMayNameThePort) {
+    struct Case {
+        const char* setting;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:8123", "127.0.0.1", 8123},
+        {"scores.example", "scores.example", 8000},
+        {"[::1]:9000", "::1", 9000},
+        {"::1", "::1", 8000},
+        {"host:0", "host", 8000},
+        {"host:99999", "host", 8000},
+        {"host:80x", "host", 8000},
+    };
+    for (const Case& c : cases) {
+        ServerAddress::SetHost(c.setting);
+        EXPECT_EQ(ServerAddress::Host(), c.host) << c.setting;
+        EXPECT_EQ(ServerAddress::Port(), c.port) << c.setting;
+    }
+    ServerAddress::SetHost("");
+}

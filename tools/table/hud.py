@@ -36,9 +36,32 @@ MENU_BUTTONS = {
 ROUND_BUTTONS = {"menuButtonMusicVolume": (1, 2), "menuButtonSFXVolume": (3, 4),
                  "menuButtonGraphicsQuality": (5, 6), "menuButtonGraphicsResolution": (7, 8),
                  "menuButtonGraphicsFrameRate": (9, 10)}
-# Rows of the main menu's buttons, below its title and logos (other screens take their rows in turn).
-MAIN_MENU_ROWS = {"menuButtonPlay": 0, "menuButtonSettings": 1, "menuButtonResume": 2, "menuButtonTutorial": 3,
-                  "menuButtonHighscores": 4, "menuButtonAbout": 5}
+# Where each button stands on its screen: rows of the menu column below the title and the logos (0 at
+# 0.2 units above the centre, 0.32 apart), or "low1"/"low2" below the big text box for the screens
+# that show it.
+ROW_Y = {"low1": -1.45, "low2": -1.76}
+MENU_ROWS = {
+    "menuButtonPlay": 0, "menuButtonSettings": 1, "menuButtonResume": 2, "menuButtonTutorial": 3,
+    "menuButtonHighscores": 4, "menuButtonAbout": 5,
+    "menuButtonHighscoresRetry": "low1", "menuButtonHighscoresRefresh": "low1", "menuButtonHighscoresOk": "low1",
+    "menuButtonPrivacyPolicyAgree": "low1", "menuButtonPrivacyPolicyDisagree": "low2",
+    "menuButtonDeleteSavedGameYes": "low1", "menuButtonDeleteSavedGameNo": "low2",
+    "menuButtonPrivacyPolicyYes": "low1", "menuButtonPrivacyPolicyNo": "low2",
+    "menuButtonQuitAppYes": 1, "menuButtonQuitAppNo": 2, "menuButtonContinueGame": 1, "menuButtonExitGame": 2,
+    "menuButtonLanguage": 0, "menuButtonGraphics": 1, "menuButtonSound": 2, "menuButtonPrivacyPolicy": 3,
+    "menuButtonLangEN": 1, "menuButtonLangPL": 2,
+    "menuLabelMusicVolume": 0, "menuButtonMusicVolume": 1, "menuLabelSFXVolume": 2, "menuButtonSFXVolume": 3,
+    "menuLabelGraphicsQuality": 0, "menuButtonGraphicsQuality": 1, "menuLabelGraphicsResolution": 2,
+    "menuButtonGraphicsResolution": 3, "menuLabelGraphicsFPS": 4, "menuLabelGraphicsFrameRate": 5,
+    "menuButtonGraphicsFrameRate": 6,
+}
+
+
+def row_y(name):
+    row = MENU_ROWS[name]
+    return ROW_Y[row] if isinstance(row, str) else 0.2 - 0.32 * row
+
+
 BACK_BUTTONS = {"backButtonQuitApp": 1, "backButtonCloseAbout": 2, "backButtonCloseTutorial": 3,
                 "backButtonCloseSettings": 5, "backButtonCloseLangSettings": 6,
                 "backButtonCloseSoundSettings": 7, "backButtonCloseGraphicsSettings": 8,
@@ -92,8 +115,8 @@ def build_hud(m, clips):
     widget(hud, "pinballLogoAnchor", [0.0, 0.55, HUD_DEPTH], [1.6, 0.25, 0.02], "MenuLogo", m["hudLogo"])
     company = hud.child("companyLogoAnchor", [-1.4, -1.4, HUD_DEPTH], layer=LAYER_HUD)
     widget(company, "companyLogo", [0.0, 0.0, 0.0], [0.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
-    for i, (name, (bid, btype, text)) in enumerate(MENU_BUTTONS.items()):
-        y = 0.2 - 0.32 * MAIN_MENU_ROWS.get(name, i % 6)
+    for name, (bid, btype, text) in MENU_BUTTONS.items():
+        y = row_y(name)
         button = widget(hud, name, [0.0, y, HUD_DEPTH], [1.8, 0.26, 0.02], "MenuButton", m["hudButton"],
                         id=bid, buttonType=btype, text=text)
         texts(button)
