@@ -280,15 +280,9 @@ TEST_F(TablePlay, APopBumperKicksTheBallAwayAndStaysLitAQuarterSecondAfterItsLas
     // A ball rolling at it from the side comes back faster than it came.
     PlaceBall(OnPlayfield(centre.x + 0.45f, centre.z), Vector3(-3.0f, 0.0f, 0.0f));
     const int hits = Plays("bounceSpeaker");
-    float back = 0.0f;
-    for (int i = 0; i < 30; ++i) {
-        RunFrames(1);
-        if (Plays("bounceSpeaker") > hits) {
-            back = std::max(back, BallBody().Velocity().x);
-        }
-    }
+    RunUntil([&] { return Plays("bounceSpeaker") > hits; }, 30);
     EXPECT_EQ(Plays("bounceSpeaker") - hits, 1);
-    EXPECT_GT(back, 4.0f) << "kicked away at 5 units/s or more";
+    EXPECT_GT(BallBody().Velocity().x, 4.0f) << "kicked away at 5 units/s or more";
 
     // Two hits 0.1 s apart: lit until 0.25 s after the second.
     engine::Collision hit;
