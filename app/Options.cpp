@@ -36,7 +36,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 bool IsValueFlag(const std::string& flag) {
     for (const char* known : {"--data-dir", "--frames", "--sim-seconds", "--fixed-dt", "--seed", "--window",
-                              "--screenshot", "--report", "--server-host"}) {
+                              "--screenshot", "--report", "--server-host", "--record", "--replay"}) {
         if (flag == known) {
             return true;
         }
@@ -58,8 +58,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             text = args[++i];
             return true;
         };
-        if (flag == "--headless") {
-            options.headless = true;
+        if (flag == "--headless" || flag == "--play" || flag == "--autoplay") {
+            (flag == "--headless" ? options.headless
+             : flag == "--play"   ? options.play
+                                  : options.autoplay) = true;
             continue;
         }
         if (!IsValueFlag(flag)) {
@@ -69,14 +71,17 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         if (!value()) {
             return std::nullopt;
         }
-        if (flag == "--data-dir" || flag == "--screenshot" || flag == "--report") {
+        if (flag == "--data-dir" || flag == "--screenshot" || flag == "--report" || flag == "--record" ||
+            flag == "--replay") {
             if (text.empty()) {
                 error = flag + " needs a path";
                 return std::nullopt;
             }
             (flag == "--data-dir"     ? options.dataDirectory
              : flag == "--screenshot" ? options.screenshotPath
-                                      : options.reportPath) = text;
+             : flag == "--report"     ? options.reportPath
+             : flag == "--record"     ? options.recordPath
+                                      : options.replayPath) = text;
         } else if (flag == "--server-host") {
             if (text.empty()) {
                 error = "--server-host needs a host name";
@@ -113,6 +118,11 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (options.frames && options.simSeconds) {
         error = "--frames and --sim-seconds cannot be used together";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && (options.autoplay || options.fixedDeltaTime)) {
+        error =
+            "--replay takes its frame times and its bot from the recording; drop --autoplay and --fixed-dt";
         return std::nullopt;
     }
     if (options.headless && !options.screenshotPath.empty()) {

@@ -17,6 +17,10 @@ struct Options {
     std::string screenshotPath;                  ///< PNG of the last frame
     std::string reportPath;                      ///< JSON summary written at exit
     std::string serverHost;                      ///< highscore server host; empty: the setting's default
+    bool play = false;                           ///< start a game as soon as the main menu is reached
+    bool autoplay = false;                       ///< the bot plays
+    std::string recordPath;                      ///< input recording written at exit
+    std::string replayPath;                      ///< input recording to replay
 
     /// Frame time of a headless run without --fixed-dt, s.
     static constexpr double HEADLESS_DELTA_TIME = 1.0 / 60.0;

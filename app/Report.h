@@ -26,6 +26,13 @@ struct Report {
         std::string text;
     };
     std::vector<HudWidget> hud;  ///< from the top of the screen down
+    int gamesStarted = 0;
+    int gamesOver = 0;
+    int ballsDrained = 0;
+    std::map<std::string, std::int64_t> hits;  ///< "sensor:HOLE", "bumper:3", "flipper:left" ...
+    double maxBallSpeed = 0.0;                 ///< units/s
+    int ballEscapes = 0;                       ///< balls found outside the table and served again
+    double longestStillSeconds = 0.0;          ///< away from the plunger, cradles and parking
     // What the table rules did.
     std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
     std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +20,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "game/PlayDriver.h"
+#include "game/PlayStats.h"
 #include "hud/Hud.h"
 #include "net/ServerAddress.h"
 
@@ -66,6 +69,14 @@ Report MakeReport(GameLoop& loop) {
             report.hud.push_back({widget.object, widget.text});
         }
     }
+    const PlayStats& play = PlayStats::Get();
+    report.gamesStarted = play.gamesStarted;
+    report.gamesOver = play.gamesOver;
+    report.ballsDrained = play.ballsDrained;
+    report.hits = play.hits;
+    report.maxBallSpeed = play.maxBallSpeed;
+    report.ballEscapes = play.ballEscapes;
+    report.longestStillSeconds = play.longestStillSeconds;
     // Every state a shot can enter, from the RPM step to the ball-saved sequence.
     for (std::uint8_t shot = Game::STATE_SHOW_RPM; shot <= Game::STATE_BALL_SAVED; ++shot) {
         report.cutScenes[Game::StateName(shot)] = game.ruleCounters.cutScenes[shot];
@@ -94,12 +105,23 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Game::randomSeed = *options.seed;
     }
+    PlayDriver driver;
+    if (!driver.Open({options.play, options.autoplay, options.recordPath, options.replayPath}, error)) {
+        std::cerr << "korvane: " << error << '\n';
+        return 1;
+    }
+    engine::ApplicationOptions runnerOptions = RunnerOptions(options);
+    if (!options.replayPath.empty() && runnerOptions.maxFrames == 0 && runnerOptions.maxSeconds <= 0.0) {
+        runnerOptions.maxFrames =
+            std::max<std::int64_t>(1, driver.ReplayFrames());  // a replay ends with its recording
+    }
     try {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), RunnerOptions(options));
+        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), runnerOptions);
         if (!loop.Start()) {
             std::cerr << "korvane: cannot open a window\n";
             return 1;
         }
+        driver.Attach(loop);
         if (!options.screenshotPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(options.screenshotPath,
@@ -114,6 +136,10 @@ int main(int argc, char** argv) {
         }
         if (!options.screenshotPath.empty() && !std::filesystem::exists(options.screenshotPath)) {
             std::cerr << "korvane: cannot write " << options.screenshotPath << '\n';
+            return 1;
+        }
+        if (!driver.Finish(error)) {
+            std::cerr << "korvane: " << error << '\n';
             return 1;
         }
         if (!options.reportPath.empty() && !MakeReport(loop).Write(options.reportPath, error)) {

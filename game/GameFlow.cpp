@@ -7,6 +7,7 @@
 #include "hud/Display.h"
 #include "hud/Hud.h"
 #include "hud/ScoreCounter.h"
+#include "table/Ball.h"
 
 namespace {
 constexpr float COUNTDOWN_STEP = 2.0f;       // s before the get-ready call
@@ -23,6 +24,7 @@ void Game::StartNewGame() {
     ClearModesAndCutScenes();
     ignition = true;
     ShowBallIcons();
+    ball->ResetEngine();
     mainCamera->FollowBall();
     ResumeAllPausables();
     state = STATE_PLAY;
@@ -60,6 +62,7 @@ void Game::ContinueFromPause() {
 
 void Game::ContinueGame() {
     ContinueFromPause();
+    ball->ResetEngine();
 }
 
 void Game::ResumeGame() {

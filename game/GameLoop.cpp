@@ -12,6 +12,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
+#include "game/PlayStats.h"
 #include "table/TableComponents.h"
 #include "text/TextComponents.h"
 
@@ -43,6 +44,7 @@ bool GameLoop::Start() {
     if (!runner.Start()) {
         return false;
     }
+    PlayStats::Get().Clear();
     scene->Start();
     game = Game::instance;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*scene);
@@ -50,6 +52,10 @@ bool GameLoop::Start() {
     runner.SetFrameCallback([this, &animation] {
         game->Update();
         animation.Update(engine::Time::DeltaTime());
+        watch.AfterFrame(*game);
+        if (frameHook) {
+            frameHook();
+        }
         if (!lastFramePath.empty() && !lastFrameSaved && IsLastFrame()) {
             runner.RequestScreenshot(lastFramePath);  // taken once this frame is rendered
             lastFrameSaved = true;
@@ -59,7 +65,10 @@ bool GameLoop::Start() {
         game->FixedUpdate();
         ++physicsSteps;
     });
-    runner.SetPhysicsStep([&world](float) { world.Step(); });
+    runner.SetPhysicsStep([this, &world](float) {
+        world.Step();
+        watch.AfterStep(*game);
+    });
     runner.SetFocusCallback([this](bool focused) { game->OnApplicationFocus(focused); });
     return true;
 }

@@ -5,11 +5,13 @@
 // blocks beyond what the runner does, so a browser build can call Frame from its own loop.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/ApplicationOptions.h"
+#include "game/PlayWatch.h"
 
 class Game;
 namespace engine {
@@ -44,6 +46,8 @@ public:
     engine::Application& Runner() { return runner; }
     /// The scene's controller (after Start).
     Game& GetGame() { return *game; }
+    /// Called after the controller's frame step in every frame (play drivers, recorders).
+    void SetFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
     /// Fixed physics steps run so far.
     std::int64_t PhysicsSteps() const { return physicsSteps; }
 
@@ -52,6 +56,8 @@ private:
     std::unique_ptr<engine::Scene> scene;
     Game* game = nullptr;
     std::int64_t physicsSteps = 0;
+    PlayWatch watch;
+    std::function<void()> frameHook;
     std::string lastFramePath;
     bool lastFrameSaved = false;
 

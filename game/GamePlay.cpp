@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/Game.h"
 #include "table/Ball.h"
+#include "table/Hand.h"
 #include "table/TableHitSwitchGroup.h"
 #include "table/TableSwitch.h"
 #include "table/TableSwitchGroup.h"
@@ -73,6 +74,7 @@ void Game::PlayFrame(float deltaTime) {
             ambient.b = f * normalModeAmbient.b;
         }
         engine::RenderSettings::SetAmbientLight(ambient);
+        Hand::SetGlowColor(1.0f - f, 1.0f - f, 1.0f - f);
         colorWave += deltaTime * COLOR_WAVE_SPEED;
     }
 

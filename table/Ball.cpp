@@ -1,12 +1,34 @@
 #include "table/Ball.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/math/Euler.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
 #include "table/ElementParts.h"
+
+namespace {
+constexpr float SPEED_CAP_DAMPING = 0.9f;   // velocity factor per step above the cap
+constexpr float ENGINE_RAMP = 1.5f;         // engine level change per second
+constexpr float ENGINE_AUDIBLE = 0.001f;    // level below which the loop is stopped
+constexpr float ENGINE_PITCH_BASE = 0.75f;  // pitch of a still ball
+constexpr float ENGINE_PITCH_SPAN = 0.25f;  // added at full speed
+constexpr float ENGINE_FULL_SPEED = 20.0f;  // units/s for the highest pitch
+constexpr float GLOW_THRESHOLD = 0.001f;    // colour component that lights the point light
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+}  // namespace
 
 void Ball::Awake() {
     startPosition = GetTransform().Position();
@@ -35,16 +57,61 @@ void Ball::Start() {
     }
 }
 
-void Ball::ManagedFixedUpdate() {}
+// Damped once per step, so a much faster ball slows over several steps rather than at once.
+void Ball::ManagedFixedUpdate() {
+    const engine::Vector3 velocity = body->Velocity();
+    if (glm::dot(velocity, velocity) > sqrMaxVelocity) {
+        body->SetVelocity(velocity * SPEED_CAP_DAMPING);
+    }
+}
 
-void Ball::UpdateEngine() {}
+void Ball::UpdateEngine() {
+    const float dt = engine::Time::DeltaTime();
+    if (currEngineVolume < dstEngineVolume) {
+        currEngineVolume = std::min(currEngineVolume + ENGINE_RAMP * dt, dstEngineVolume);
+    } else if (currEngineVolume > dstEngineVolume) {
+        currEngineVolume = std::max(currEngineVolume - ENGINE_RAMP * dt, dstEngineVolume);
+    }
+    if (engineSpeaker != nullptr) {
+        if (currEngineVolume > ENGINE_AUDIBLE) {
+            if (!engineSpeaker->IsPlaying()) {
+                engineSpeaker->Play();
+            }
+            const float speed = glm::length(body->Velocity());
+            engineSpeaker->pitch = ENGINE_PITCH_BASE + ENGINE_PITCH_SPAN * Clamp01(speed / ENGINE_FULL_SPEED);
+            engineSpeaker->volume = Clamp01(currEngineVolume);
+        } else if (engineSpeaker->IsPlaying()) {
+            engineSpeaker->Stop();
+        }
+    }
+    if (dstEngineVolume > 0.0f) {
+        dstEngineVolume = std::max(dstEngineVolume - ENGINE_RAMP * dt, 0.0f);
+    }
+}
+
+void Ball::ResetEngine() {
+    currEngineVolume = 0.0f;
+    dstEngineVolume = 0.0f;
+    if (engineSpeaker != nullptr) {
+        engineSpeaker->volume = 0.0f;
+    }
+}
+
+void Ball::TestReset(const engine::Vector3& pos) {
+    body->SetWorldPose(pos, engine::IdentityRotation());
+    body->SetVelocity(engine::Vector3(0.0f));
+    body->SetAngularVelocity(engine::Vector3(0.0f));
+}
+
+void Ball::Shaked(const engine::Vector3& v) {
+    body->AddVelocityChange(v);
+}
 
 void Ball::StopEngine() {
     if (engineSpeaker != nullptr) {
         engineSpeaker->Stop();
     }
-    currEngineVolume = 0.0f;
-    dstEngineVolume = 0.0f;
+    ResetEngine();
 }
 
 void Ball::Reset() {
@@ -128,4 +195,37 @@ void Ball::Resume() {
         engineSpeaker->UnPause();
     }
     paused = false;
+}
+
+void Ball::Save(ValueWriter& writer) const {
+    const engine::Vector3 position = body->Position();
+    const engine::Vector3 angles = engine::Euler::FromQuaternion(body->Rotation());
+    writer.WriteVector(position.x, position.y, position.z);
+    writer.WriteVector(angles.x, angles.y, angles.z);
+    writer.WriteVector(pausedVelocity.x, pausedVelocity.y, pausedVelocity.z);
+    writer.WriteVector(pausedAngularVelocity.x, pausedAngularVelocity.y, pausedAngularVelocity.z);
+    writer.WriteFloat(currEngineVolume);
+    writer.WriteFloat(dstEngineVolume);
+    writer.WriteVector(albedoColor.r, albedoColor.g, albedoColor.b);
+    writer.WriteVector(glowColor.r, glowColor.g, glowColor.b);
+}
+
+bool Ball::Load(ValueReader& reader) {
+    engine::Vector3 position, angles, velocity, spin, albedo, glow;
+    float curr = 0.0f, dst = 0.0f;
+    if (!reader.ReadVector(position.x, position.y, position.z) ||
+        !reader.ReadVector(angles.x, angles.y, angles.z) ||
+        !reader.ReadVector(velocity.x, velocity.y, velocity.z) ||
+        !reader.ReadVector(spin.x, spin.y, spin.z) || !reader.ReadFloat(curr) || !reader.ReadFloat(dst) ||
+        !reader.ReadVector(albedo.x, albedo.y, albedo.z) || !reader.ReadVector(glow.x, glow.y, glow.z)) {
+        return false;
+    }
+    body->SetWorldPose(position, engine::Euler::ToQuaternion(angles));
+    pausedVelocity = velocity;
+    pausedAngularVelocity = spin;
+    currEngineVolume = curr;
+    dstEngineVolume = dst;
+    SetAlbedoColor(albedo.x, albedo.y, albedo.z);
+    SetGlowColor(glow.x, glow.y, glow.z);
+    return true;
 }

@@ -14,6 +14,8 @@ class Light;
 class MeshRenderer;
 class RigidBody;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class Ball : public engine::Component, public Pausable {
 public:
@@ -44,19 +46,31 @@ public:
     void UpdateEngine();
     /// Sets the engine target level.
     void SetEngine(float v) { dstEngineVolume = v; }
+    /// Engine levels and volume to 0; the loop stops at the next UpdateEngine.
+    void ResetEngine();
     /// Stops the engine loop at once and zeroes its levels.
     void StopEngine();
+
     /// Back to startPosition, still, with the plain colours.
     void Reset();
+    /// Back to pos (world, scene units), still; the colours stay.
+    void TestReset(const engine::Vector3& pos);
     /// Plain white ball, no glow, light off.
     void ResetMaterialColors();
-    /// Base colour (red, green, blue 0..1) of the ball's material.
+    /// Base colour (red, green, blue 0..1) of the ball's shared material.
     void SetAlbedoColor(float r, float g, float b);
     /// Emission colour; the point light shines in it while any component is above 0.001.
     void SetGlowColor(float r, float g, float b);
+    /// A nudge: adds v (units/s, world) to the velocity at once, whatever the mass.
+    void Shaked(const engine::Vector3& v);
 
     void Pause() override;
     void Resume() override;
+
+    /// Saved-game record: position, rotation, paused velocities, engine levels, colours.
+    void Save(ValueWriter& writer) const;
+    /// Reads what Save wrote; the velocities take effect at the next Resume. False on a short read.
+    bool Load(ValueReader& reader);
 
 private:
     engine::AudioSource* engineSpeaker = nullptr;

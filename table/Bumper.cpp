@@ -1,14 +1,25 @@
 #include "table/Bumper.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
+#include "game/PlayStats.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
+#include "table/AxisTravel.h"
 #include "table/ElementParts.h"
+
+namespace {
+constexpr float FAR = 1e30f;         // no limit on that side, units
+constexpr float KICK_SPREAD = 0.5f;  // the kick's random extra, share of force
+}  // namespace
 
 void Bumper::Awake() {
     body = GetObject().GetComponent<engine::RigidBody>();
     bumperSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "bumperSpeaker");
     const engine::Object* axis = GetObject().Parent();
+    statsKey = GetObject().Name().rfind("right", 0) == 0 ? "slingshot:right" : "slingshot:left";
     minWorldPosition = axis != nullptr ? axis->GetTransform().Position() : GetTransform().Position();
 }
 
@@ -18,7 +29,72 @@ void Bumper::Start() {
     }
 }
 
-void Bumper::ManagedFixedUpdate() {}
+const engine::Transform& Bumper::Axis() const {
+    const engine::Object* axis = GetObject().Parent();
+    return axis != nullptr ? axis->GetTransform() : GetTransform();
+}
+
+void Bumper::OnCollisionBegin(const engine::Collision& collision) {
+    if (ElementParts::IsBall(collision)) {
+        PlayStats::Get().Hit(statsKey);
+    }
+    if (state == 0) {
+        ElementParts::Play(bumperSpeaker);
+    }
+    state = 1;
+    if (Game::instance != nullptr) {
+        Game::instance->CollisionWithBumper();
+    }
+}
+
+// Out to KICK_DEPTH with a slightly random speed, back at a steady acceleration, then pinned at rest.
+void Bumper::ManagedFixedUpdate() {
+    const float h = engine::Time::FixedDeltaTime();
+    switch (state) {
+        case 1: {
+            const float r = ElementParts::Uniform(0.0f, KICK_SPREAD * force);
+            if (AxisTravel::Drive(*body, Axis(), (force + r) * h, -FAR, KICK_DEPTH)) {
+                state = 2;
+            }
+            break;
+        }
+        case 2:
+            if (AxisTravel::Drive(*body, Axis(), -force * h, 0.0f, FAR)) {
+                state = 0;
+            }
+            break;
+        default:
+            body->SetPosition(minWorldPosition);
+            body->SetVelocity(engine::Vector3(0.0f));
+            break;
+    }
+}
+
+void Bumper::Reset() {
+    body->SetPosition(minWorldPosition);
+    body->SetVelocity(engine::Vector3(0.0f));
+    state = 0;
+}
+
+void Bumper::Save(ValueWriter& writer) const {
+    const engine::Vector3 position = body->Position();
+    writer.WriteByte(state);
+    writer.WriteVector(position.x, position.y, position.z);
+    writer.WriteVector(pausedVelocity.x, pausedVelocity.y, pausedVelocity.z);
+}
+
+bool Bumper::Load(ValueReader& reader) {
+    std::uint8_t loadedState = 0;
+    engine::Vector3 position, velocity;
+    if (!reader.ReadByte(loadedState) || !reader.ReadVector(position.x, position.y, position.z) ||
+        !reader.ReadVector(velocity.x, velocity.y, velocity.z)) {
+        return false;
+    }
+    state = loadedState;
+    body->SetPosition(position);
+    pausedVelocity = velocity;
+    return true;
+}
 
 void Bumper::Pause() {
     if (paused) {

@@ -4,6 +4,7 @@
 // physics step; scores through Game::CollisionWithBumper.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -12,7 +13,10 @@
 namespace engine {
 class AudioSource;
 class RigidBody;
+class Transform;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class Bumper : public engine::Component, public Pausable {
 public:
@@ -23,13 +27,28 @@ public:
     engine::Vector3 minWorldPosition{0.0f};  ///< rest position: the axis origin in world space
     engine::Vector3 pausedVelocity{0.0f};    ///< units/s, captured by Pause
     bool paused = false;
+    std::string statsKey;  ///< "slingshot:left" or "slingshot:right" in the run's hit counts
 
     void Awake() override;
     void Start() override;
 
     /// Physics-step hook, called by Game in STATE_PLAY.
     void ManagedFixedUpdate();
+    /// At rest, still, state 0.
+    void Reset();
+    /// Any collision that begins with the kicker starts (or restarts) a kick.
+    void OnCollisionBegin(const engine::Collision& collision) override;
+
+    /// Saved-game record: state, world position, paused velocity.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 
     void Pause() override;
     void Resume() override;
+
+    /// How far the kicker strikes out along its axis, scene units.
+    static constexpr float KICK_DEPTH = 0.15f;
+
+private:
+    const engine::Transform& Axis() const;
 };

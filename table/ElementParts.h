@@ -1,11 +1,16 @@
 #pragma once
 // How the table elements find their parts at set-up: a component on a named direct child (speakers,
-// lights, hats), and playing a speaker that may be missing.
+// lights, hats), playing a speaker that may be missing, and their share of the game's one random
+// generator.
 
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "game/Game.h"
+#include "table/Ball.h"
 
 class ElementParts {
 public:
@@ -20,5 +25,16 @@ public:
         if (source != nullptr) {
             source->Play();
         }
+    }
+    /// Whether the other side of a collision is the ball.
+    static bool IsBall(const engine::Collision& collision) {
+        return collision.otherBody != nullptr &&
+               collision.otherBody->GetObject().GetComponent<Ball>() != nullptr;
+    }
+    /// A number from lo to hi, drawn from the game's one seeded generator (so a run replays exactly).
+    static float Uniform(float lo, float hi) {
+        const auto draw =
+            Game::instance != nullptr ? static_cast<std::uint32_t>(Game::instance->random()) : 0u;
+        return lo + (hi - lo) * static_cast<float>(static_cast<double>(draw) / 4294967296.0);
     }
 };

@@ -4,11 +4,16 @@
 #include <numbers>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/math/Euler.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
+#include "game/PlayStats.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
 #include "table/ElementParts.h"
 
 engine::Color Hand::glowColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -44,6 +49,13 @@ void Hand::Awake() {
     const engine::Vector3 up(0.0f, 1.0f, 0.0f);
     minRotation = axisRotation * engine::Rotation::AngleAxis(minAngle, up);
     maxRotation = axisRotation * engine::Rotation::AngleAxis(maxAngle, up);
+    const std::string& name = GetObject().Name();
+    statsKey = name == "hand1"   ? "flipper:left"
+               : name == "hand2" ? "flipper:right"
+               : name == "hand3" ? "flipper:rpm"
+               : name == "hand4" ? "flipper:upper_left"
+               : name == "hand5" ? "flipper:upper_right"
+                                 : "flipper:" + name;
     upSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "upSpeaker");
     downSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "downSpeaker");
 }
@@ -56,7 +68,50 @@ void Hand::Start() {
     }
 }
 
-void Hand::ManagedFixedUpdate() {}
+float Hand::CurrentAngle() const {
+    const engine::Vector3 angles = engine::Euler::FromQuaternion(parentInverse * body->Rotation());
+    return angles.y > 180.0f ? angles.y - 360.0f : angles.y;
+}
+
+// Drives the flipper by velocity changes until it passes its limit, then holds it there by code: the
+// physics engine only ever sees a spinning or a still flipper.
+void Hand::ManagedFixedUpdate() {
+    if (touch != lastTouch) {
+        lastTouch = touch;
+        body->SetAngularVelocity(engine::Vector3(0.0f));
+        addForce = true;
+    }
+    const float h = engine::Time::FixedDeltaTime();
+    const engine::Vector3 up = body->Rotation() * engine::Vector3(0.0f, 1.0f, 0.0f);
+    auto pin = [this](const engine::Quaternion& rotation) {
+        body->SetRotation(rotation);
+        body->SetAngularVelocity(engine::Vector3(0.0f));
+    };
+    // Raising turns a LEFT flipper towards negative angles, a RIGHT one towards positive ones.
+    const float raise = side == LEFT ? -1.0f : 1.0f;
+    if (!addForce) {
+        pin(touch ? UpRotation() : RestRotation());
+        return;
+    }
+    const float direction = touch ? raise : -raise;
+    body->AddAngularVelocityChange(up * (direction * force * h));
+    const float a = CurrentAngle();
+    const bool passed = direction < 0.0f ? a < minAngle : a > maxAngle;
+    if (passed) {
+        pin(direction < 0.0f ? minRotation : maxRotation);
+        ElementParts::Play(touch ? upSpeaker : downSpeaker);
+        addForce = false;
+    }
+}
+
+void Hand::Reset() {
+    body->SetAngularVelocity(engine::Vector3(0.0f));
+    body->SetRotation(RestRotation());
+    if (meshRenderer != nullptr && meshRenderer->SharedMaterial()) {
+        meshRenderer->SharedMaterial()->SetColor(Game::_EmissionColorID,
+                                                 engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+}
 
 void Hand::SetGlowColor(float r, float g, float b) {
     glowColor.r = r;
@@ -67,7 +122,26 @@ void Hand::SetGlowColor(float r, float g, float b) {
     }
 }
 
-void Hand::OnCollisionBegin(const engine::Collision&) {
+void Hand::Save(ValueWriter& writer) const {
+    const engine::Vector3 angles = engine::Euler::FromQuaternion(body->Rotation());
+    writer.WriteVector(angles.x, angles.y, angles.z);
+    writer.WriteVector(pausedAngularVelocity.x, pausedAngularVelocity.y, pausedAngularVelocity.z);
+}
+
+bool Hand::Load(ValueReader& reader) {
+    engine::Vector3 angles, spin;
+    if (!reader.ReadVector(angles.x, angles.y, angles.z) || !reader.ReadVector(spin.x, spin.y, spin.z)) {
+        return false;
+    }
+    body->SetRotation(engine::Euler::ToQuaternion(angles));
+    pausedAngularVelocity = spin;
+    return true;
+}
+
+void Hand::OnCollisionBegin(const engine::Collision& collision) {
+    if (ElementParts::IsBall(collision)) {
+        PlayStats::Get().Hit(statsKey);
+    }
     if (Game::instance != nullptr) {
         Game::instance->CollisionWithHand();
     }

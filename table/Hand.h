@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -16,6 +17,8 @@ class Material;
 class MeshRenderer;
 class RigidBody;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class Hand : public engine::Component, public Pausable {
 public:
@@ -42,14 +45,27 @@ public:
     engine::AudioSource* downSpeaker = nullptr;
     engine::Vector3 pausedAngularVelocity{0.0f};  ///< rad/s, captured by Pause
     bool paused = false;
+    std::string statsKey;  ///< "flipper:left" ... in the run's hit counts
 
     void Awake() override;
     void Start() override;
 
     /// Physics-step hook, called by Game in STATE_PLAY.
     void ManagedFixedUpdate();
+    /// Rest rotation, still, emission black.
+    void Reset();
     /// Emission colour (red, green, blue 0..1) of every flipper: they share one material.
     static void SetGlowColor(float r, float g, float b);
+    /// The swing angle, degrees in (-180, 180]: 0 at the axis object's orientation.
+    float CurrentAngle() const;
+    /// The rotation the flipper rests at when not held.
+    const engine::Quaternion& RestRotation() const { return side == LEFT ? maxRotation : minRotation; }
+    /// The rotation the flipper is held at.
+    const engine::Quaternion& UpRotation() const { return side == LEFT ? minRotation : maxRotation; }
+
+    /// Saved-game record: rotation as Euler degrees, paused angular velocity.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 
     /// Any collision that begins with this part is reported to the rules.
     void OnCollisionBegin(const engine::Collision& collision) override;

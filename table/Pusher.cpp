@@ -1,8 +1,13 @@
 #include "table/Pusher.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
+#include "game/PlayStats.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
+#include "table/AxisTravel.h"
 #include "table/ElementParts.h"
 
 void Pusher::Awake() {
@@ -22,9 +27,72 @@ void Pusher::Start() {
     }
 }
 
-void Pusher::ManagedFixedUpdate() {}
+const engine::Transform& Pusher::Axis() const {
+    const engine::Object* axis = GetObject().Parent();
+    return axis != nullptr ? axis->GetTransform() : GetTransform();
+}
 
-void Pusher::OnCollisionBegin(const engine::Collision&) {
+float Pusher::Travel() const {
+    return AxisTravel::Depth(*body, Axis());
+}
+
+namespace {
+constexpr float FAR = 1e30f;  // no limit on that side, units
+}  // namespace
+
+// Pulled back while held and shot forward on release, by velocity changes; the ball is launched by
+// the plunger body hitting it on its way forward.
+void Pusher::ManagedFixedUpdate() {
+    if (touch != lastTouch) {
+        lastTouch = touch;
+        body->SetVelocity(engine::Vector3(0.0f));
+        addForce = true;
+    }
+    const float h = engine::Time::FixedDeltaTime();
+    if (!addForce) {
+        body->SetVelocity(engine::Vector3(0.0f));
+        body->SetPosition(touch ? minWorldPosition : maxWorldPosition);
+        return;
+    }
+    if (touch) {
+        if (AxisTravel::Drive(*body, Axis(), -stretchForce * h, PULL_DEPTH, FAR)) {
+            addForce = false;
+        }
+    } else if (AxisTravel::Drive(*body, Axis(), pushForce * h, -FAR, 0.0f)) {
+        ElementParts::Play(pushSpeaker);
+        addForce = false;
+    }
+}
+
+void Pusher::Reset() {
+    body->SetPosition(maxWorldPosition);
+    body->SetVelocity(engine::Vector3(0.0f));
+}
+
+void Pusher::Save(ValueWriter& writer) const {
+    const engine::Vector3 position = body->Position();
+    writer.WriteBool(addForce);
+    writer.WriteVector(position.x, position.y, position.z);
+    writer.WriteVector(pausedVelocity.x, pausedVelocity.y, pausedVelocity.z);
+}
+
+bool Pusher::Load(ValueReader& reader) {
+    engine::Vector3 position, velocity;
+    bool travelling = false;
+    if (!reader.ReadBool(travelling) || !reader.ReadVector(position.x, position.y, position.z) ||
+        !reader.ReadVector(velocity.x, velocity.y, velocity.z)) {
+        return false;
+    }
+    addForce = travelling;
+    body->SetPosition(position);
+    pausedVelocity = velocity;
+    return true;
+}
+
+void Pusher::OnCollisionBegin(const engine::Collision& collision) {
+    if (ElementParts::IsBall(collision)) {
+        PlayStats::Get().Hit("plunger");
+    }
     if (Game::instance != nullptr) {
         Game::instance->CollisionWithPusher();
     }

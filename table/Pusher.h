@@ -10,7 +10,10 @@
 namespace engine {
 class AudioSource;
 class RigidBody;
+class Transform;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class Pusher : public engine::Component, public Pausable {
 public:
@@ -34,10 +37,21 @@ public:
 
     /// Physics-step hook, called by Game in STATE_PLAY.
     void ManagedFixedUpdate();
+    /// At rest, still.
+    void Reset();
+    /// Travel along the axis, scene units: 0 at rest, PULL_DEPTH fully pulled.
+    float Travel() const;
+
+    /// Saved-game record: travel flag, world position, paused velocity.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 
     /// Any collision that begins with this part is reported to the rules.
     void OnCollisionBegin(const engine::Collision& collision) override;
 
     void Pause() override;
     void Resume() override;
+
+private:
+    const engine::Transform& Axis() const;
 };

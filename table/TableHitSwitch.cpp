@@ -1,7 +1,16 @@
 #include "table/TableHitSwitch.h"
 
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Game.h"
+#include "game/PlayStats.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
 #include "table/ElementParts.h"
 #include "table/LampLook.h"
 
@@ -14,7 +23,58 @@ void TableHitSwitch::Awake() {
     Glow(false);
 }
 
-void TableHitSwitch::ManagedUpdate() {}
+namespace {
+constexpr float TIMER_EPSILON = 0.001f;  // s; a smaller glow time is no time
+constexpr float NO_KICK = 0.001f;        // a force at or below this kicks nothing
+constexpr float KICK_SPREAD = 0.25f;     // the kick's random extra, share of force
+}  // namespace
+
+const char* TableHitSwitch::IdName(std::int32_t id) {
+    static const char* const names[] = {"NITROS_N", "NITROS_I", "NITROS_T",  "NITROS_R",
+                                        "NITROS_O", "NITROS_S", "EXTRA_BALL"};
+    return id >= 0 && id <= EXTRA_BALL ? names[id] : "";
+}
+
+void TableHitSwitch::ManagedUpdate() {
+    if (glowTimer > TIMER_EPSILON) {
+        glowTimer -= engine::Time::DeltaTime();
+        if (glowTimer <= 0.0f) {
+            glowTimer = 0.0f;
+            switched = false;
+            Glow(false);
+        }
+    }
+}
+
+void TableHitSwitch::OnCollisionBegin(const engine::Collision& collision) {
+    PlayStats::Get().Hit(std::string("target:") + IdName(id));
+    SwitchOn(true);
+    if (force > NO_KICK && collision.otherBody != nullptr) {
+        const float length = force + ElementParts::Uniform(0.0f, KICK_SPREAD * force);
+        collision.otherBody->AddVelocityChange(
+            GetTransform().TransformDirection(engine::Vector3(0.0f, 0.0f, -length)));
+    }
+    if (Game::instance != nullptr) {
+        Game::instance->CollisionWithHitSwitch(id);
+    }
+}
+
+void TableHitSwitch::Save(ValueWriter& writer) const {
+    writer.WriteBool(switched);
+    writer.WriteFloat(glowTimer);
+}
+
+bool TableHitSwitch::Load(ValueReader& reader) {
+    bool loaded = false;
+    float timer = 0.0f;
+    if (!reader.ReadBool(loaded) || !reader.ReadFloat(timer)) {
+        return false;
+    }
+    switched = loaded;
+    glowTimer = timer;
+    Glow(switched);
+    return true;
+}
 
 void TableHitSwitch::SwitchOn(bool playSound) {
     glowTimer = GLOW_TIME;

@@ -12,6 +12,8 @@ class AudioSource;
 class MaterialPropertyBlock;
 class MeshRenderer;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class TableHitSwitch : public engine::Component {
 public:
@@ -28,6 +30,8 @@ public:
     static constexpr float GLOW_TIME = 0.5f;
 
     ID id = NITROS_N;  ///< scene
+    /// The identifier's name ("EXTRA_BALL"); "" for a value that is no identifier.
+    static const char* IdName(std::int32_t id);
     static std::shared_ptr<engine::MaterialPropertyBlock> propsNormal, propsGlow;
     engine::MeshRenderer* meshRenderer = nullptr;
     float glowTimer = 0.0f;  ///< seconds left lit
@@ -47,4 +51,10 @@ public:
     void Glow(bool g);
     void Blink() { Glow(!glow); }
     void SetGlowToSwitched() { Glow(switched); }
+    /// A hit lights the target, kicks the ball back along the target's local -z and reports it.
+    void OnCollisionBegin(const engine::Collision& collision) override;
+
+    /// Saved-game record: switched, then the glow time left.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 };

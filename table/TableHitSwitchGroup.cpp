@@ -40,3 +40,18 @@ void TableHitSwitchGroup::Glow(bool g) {
         s->Glow(g);
     }
 }
+
+void TableHitSwitchGroup::Save(ValueWriter& writer) const {
+    for (const TableHitSwitch* s : switches) {
+        s->Save(writer);
+    }
+}
+
+bool TableHitSwitchGroup::Load(ValueReader& reader) {
+    for (TableHitSwitch* s : switches) {
+        if (!s->Load(reader)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 
 class TableHitSwitch;
+class ValueReader;
+class ValueWriter;
 
 class TableHitSwitchGroup : public engine::Component {
 public:
@@ -20,4 +22,8 @@ public:
     void Blink();
     void SetGlowToSwitched();
     void Glow(bool g);
+
+    /// Saved-game record: each target's record, in index order.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 };

@@ -50,6 +50,9 @@ public:
 
     ID id = PUSHER;  ///< scene
 
+    /// The identifier's name ("HOLE"); "" for a value that is no identifier.
+    static const char* IdName(std::int32_t id);
+
     void OnSensorEnter(engine::Collider& sensor, engine::Collider& other) override;
     void OnSensorLeave(engine::Collider& sensor, engine::Collider& other) override;
 };

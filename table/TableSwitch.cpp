@@ -2,6 +2,8 @@
 
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
 #include "table/ElementParts.h"
 #include "table/LampLook.h"
 
@@ -47,4 +49,17 @@ void TableSwitch::BlinkIfSwitched() {
     if (switched) {
         Blink();
     }
+}
+
+void TableSwitch::Save(ValueWriter& writer) const {
+    writer.WriteBool(switched);
+}
+
+bool TableSwitch::Load(ValueReader& reader) {
+    bool loaded = false;
+    if (!reader.ReadBool(loaded)) {
+        return false;
+    }
+    SetSwitched(loaded);
+    return true;
 }

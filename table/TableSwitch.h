@@ -11,6 +11,8 @@ class AudioSource;
 class MaterialPropertyBlock;
 class MeshRenderer;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class TableSwitch : public engine::Component {
 public:
@@ -31,4 +33,8 @@ public:
     void Blink() { Glow(!glow); }
     void BlinkIfSwitched();
     void SetGlowToSwitched() { Glow(switched); }
+
+    /// Saved-game record: switched only; Load also shows it.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 };

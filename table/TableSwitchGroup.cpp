@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
 #include "table/ElementParts.h"
 #include "table/TableSwitch.h"
 
@@ -101,4 +103,19 @@ void TableSwitchGroup::FlipLeft() {
 
 engine::Vector3 TableSwitchGroup::GetSwitchPosition(int i) const {
     return switches.at(i)->GetTransform().Position();
+}
+
+void TableSwitchGroup::Save(ValueWriter& writer) const {
+    for (const TableSwitch* s : switches) {
+        s->Save(writer);
+    }
+}
+
+bool TableSwitchGroup::Load(ValueReader& reader) {
+    for (TableSwitch* s : switches) {
+        if (!s->Load(reader)) {
+            return false;
+        }
+    }
+    return true;
 }

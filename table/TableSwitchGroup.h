@@ -10,6 +10,8 @@
 namespace engine {
 class AudioSource;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class TableSwitch;
 
@@ -37,4 +39,8 @@ public:
     /// Rotates the lit states one place towards index 0 (index 0 wraps to the last).
     void FlipLeft();
     engine::Vector3 GetSwitchPosition(int i) const;
+
+    /// Saved-game record: each lamp's switched, in index order.
+    void Save(ValueWriter& writer) const;
+    bool Load(ValueReader& reader);
 };

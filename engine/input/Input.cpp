@@ -50,6 +50,13 @@ struct Contact {
     bool endReported = false;
 };
 
+// Tells the observer about an event fed from outside; calls made by other feeding calls are not told.
+struct Feeding {
+    explicit Feeding(const InputEvent& event);
+    ~Feeding() { --depth; }
+    static inline int depth = 0;
+};
+
 struct State {
     std::vector<Contact> contacts;
     std::vector<Touch> touches;
@@ -58,11 +65,34 @@ struct State {
     std::array<bool, KEY_COUNT> held{}, pendingDown{}, down{};
     bool back = false;
     bool hasFocus = true;
+    std::function<void(const InputEvent&)> observer;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+Feeding::Feeding(const InputEvent& event) {
+    if (depth++ == 0 && S().observer) {
+        S().observer(event);
+    }
+}
+
+InputEvent PointerEvent(InputEvent::Kind kind, std::int64_t source, float x = 0, float y = 0) {
+    InputEvent event;
+    event.kind = kind;
+    event.source = source;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+InputEvent KeyEvent(InputEvent::Kind kind, Key key) {
+    InputEvent event;
+    event.kind = kind;
+    event.key = key;
+    return event;
 }
 
 Contact* Live(std::int64_t source) {
@@ -128,6 +158,7 @@ bool Input::HasFocus() {
 }
 
 void Input::PointerDown(std::int64_t source, float x, float y) {
+    Feeding feeding(PointerEvent(InputEvent::Kind::PointerDown, source, x, y));
     if (Contact* contact = Live(source)) {
         contact->x = x;
         contact->y = y;
@@ -142,6 +173,7 @@ void Input::PointerDown(std::int64_t source, float x, float y) {
 }
 
 void Input::PointerMove(std::int64_t source, float x, float y) {
+    Feeding feeding(PointerEvent(InputEvent::Kind::PointerMove, source, x, y));
     if (Contact* contact = Live(source)) {
         contact->x = x;
         contact->y = y;
@@ -149,14 +181,17 @@ void Input::PointerMove(std::int64_t source, float x, float y) {
 }
 
 void Input::PointerUp(std::int64_t source) {
+    Feeding feeding(PointerEvent(InputEvent::Kind::PointerUp, source));
     Release(source, false);
 }
 
 void Input::PointerCancel(std::int64_t source) {
+    Feeding feeding(PointerEvent(InputEvent::Kind::PointerCancel, source));
     Release(source, true);
 }
 
 void Input::KeyDown(Key key) {
+    Feeding feeding(KeyEvent(InputEvent::Kind::KeyDown, key));
     std::size_t index = static_cast<std::size_t>(key);
     if (key == Key::Count || S().held[index]) {
         return;  // key repeat
@@ -173,6 +208,7 @@ void Input::KeyDown(Key key) {
 }
 
 void Input::KeyUp(Key key) {
+    Feeding feeding(KeyEvent(InputEvent::Kind::KeyUp, key));
     std::size_t index = static_cast<std::size_t>(key);
     if (key == Key::Count || !S().held[index]) {
         return;
@@ -184,12 +220,56 @@ void Input::KeyUp(Key key) {
 }
 
 void Input::QueueAcceleration(float x, float y, float z, float deltaTime) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Acceleration;
+    event.x = x;
+    event.y = y;
+    event.z = z;
+    event.deltaTime = deltaTime;
+    Feeding feeding(event);
     S().pendingAcceleration.push_back({x, y, z, deltaTime});
 }
 
 void Input::FocusChanged(bool focused) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Focus;
+    event.focused = focused;
+    Feeding feeding(event);
     S().pendingFocus.push_back(focused);
     S().hasFocus = focused;
+}
+
+void Input::Feed(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown:
+            PointerDown(event.source, event.x, event.y);
+            break;
+        case InputEvent::Kind::PointerMove:
+            PointerMove(event.source, event.x, event.y);
+            break;
+        case InputEvent::Kind::PointerUp:
+            PointerUp(event.source);
+            break;
+        case InputEvent::Kind::PointerCancel:
+            PointerCancel(event.source);
+            break;
+        case InputEvent::Kind::KeyDown:
+            KeyDown(event.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            KeyUp(event.key);
+            break;
+        case InputEvent::Kind::Acceleration:
+            QueueAcceleration(event.x, event.y, event.z, event.deltaTime);
+            break;
+        case InputEvent::Kind::Focus:
+            FocusChanged(event.focused);
+            break;
+    }
+}
+
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) {
+    S().observer = std::move(observer);
 }
 
 void Input::BeginFrame(int screenWidth, int screenHeight) {
@@ -230,7 +310,9 @@ void Input::BeginFrame(int screenWidth, int screenHeight) {
 }
 
 void Input::Reset() {
+    std::function<void(const InputEvent&)> observer = std::move(S().observer);
     S() = State();
+    S().observer = std::move(observer);
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 // BeginFrame() once per frame, which turns them into the frame's view that the game reads.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/input/AccelerationEvent.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 
@@ -14,8 +16,8 @@ namespace engine {
 
 class Input {
 public:
-    /// Strength of a key or gamepad nudge, in g (above the game's shake threshold).
-    static constexpr float NUDGE_ACCELERATION = 2.5f;
+    /// Strength of a key or gamepad nudge, in g: the strongest shake the game answers in full.
+    static constexpr float NUDGE_ACCELERATION = 7.5f;
     /// The pointer source of the mouse (touch screens use their own finger ids).
     static constexpr std::int64_t MOUSE_SOURCE = -1;
 
@@ -56,6 +58,12 @@ public:
     static void QueueAcceleration(float x, float y, float z, float deltaTime);
     /// The app gained (true) or lost (false) focus.
     static void FocusChanged(bool focused);
+
+    /// Feeds one recorded event through the call above that it stands for.
+    static void Feed(const InputEvent& event);
+    /// Hears every event fed through the calls above (not the ones they make themselves), e.g. to
+    /// record them; none to stop.
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
 
     /// Makes this frame's view from the events fed since the last call; screen size in pixels places
     /// the key touches (left half at x = width/4, right half at 3*width/4, both at height/2).

@@ -79,6 +79,9 @@ void Application::PollEvents() {
             Screen::SetSize(pixelWidth, pixelHeight);
         }
     }
+    if (inputCallback) {
+        inputCallback();
+    }
     Input::BeginFrame(Screen::Width(), Screen::Height());
 }
 
@@ -102,6 +105,9 @@ bool Application::RunFrame() {
     Clock::time_point begin = Clock::now();
     PollEvents();
     float frameTime = NextFrameTime();
+    if (frameTimeCallback) {
+        frameTime = frameTimeCallback(frameTime);
+    }
     firstFrame = false;
     Time::BeginFrame(frameTime);
     for (bool focused : Input::FocusChanges()) {

@@ -34,6 +34,12 @@ public:
     void SetPhysicsCallback(std::function<void()> callback) { physicsCallback = std::move(callback); }
     /// The physics world's step, given the step in seconds.
     void SetPhysicsStep(std::function<void(float)> step) { physicsStep = std::move(step); }
+    /// Feeds Input after the platform's events and before the frame's view is made (replays, bots).
+    void SetInputCallback(std::function<void()> callback) { inputCallback = std::move(callback); }
+    /// Chooses the frame time from the one the runner would use, s (replays of recorded frames).
+    void SetFrameTimeCallback(std::function<float(float)> callback) {
+        frameTimeCallback = std::move(callback);
+    }
     /// Told when the app gains (true) or loses (false) focus, before that frame's frame step.
     void SetFocusCallback(std::function<void(bool)> callback) { focusCallback = std::move(callback); }
 
@@ -61,7 +67,8 @@ private:
     std::unique_ptr<Window> window;
     FrameClock clock;
     FrameStats stats;
-    std::function<void()> frameCallback, physicsCallback;
+    std::function<void()> frameCallback, physicsCallback, inputCallback;
+    std::function<float(float)> frameTimeCallback;
     std::function<void(float)> physicsStep;
     std::function<void(bool)> focusCallback;
     std::chrono::steady_clock::time_point lastFrame, nextDeadline;

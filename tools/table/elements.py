@@ -15,8 +15,10 @@ FLIPPERS = [
     ("hand2", 1, (CENTRE_X + 0.98, -4.15), 0.85, 28.0, 50.0),
     ("hand3", 1, (1.72, 3.55), 0.5, 25.0, 40.0),
     ("hand4", 0, (-2.1, 0.35), 0.65, 25.0, 45.0),
-    ("hand5", 1, (2.12, 2.7), 0.65, 25.0, 45.0),
+    ("hand5", 1, (2.16, 2.7), 0.65, 25.0, 45.0),
 ]
+# The upper right flipper's hub touches the shooter lane wall: a ball coming down the wall lands on the
+# hub's left and rolls onto the flipper, where a gap between the two used to hold it.
 FLIPPER_FORCE = 2000.0
 
 # Pop bumpers: two rows under the top lanes and a ring on the right.
@@ -123,7 +125,7 @@ def build_mushrooms(table, m, clips):
         body = lathe([[0.0, 0.0], [MUSHROOM_RADIUS + 0.03, 0.0], [MUSHROOM_RADIUS + 0.03, 0.05],
                       [MUSHROOM_RADIUS, 0.06], [MUSHROOM_RADIUS, 0.3], [0.0, 0.3]])
         solid(node, body, m["mushroomBody"], PLASTIC, cylinder(MUSHROOM_RADIUS, 0.3, position=[0.0, 0.15, 0.0]))
-        node.comp("Mushroom", bounceForce=9.0)
+        node.comp("Mushroom", bounceForce=5.0)
         hat = node.child("mushroomHat", [0.0, 0.3, 0.0])
         visual(hat, lathe([[0.0, 0.0], [HAT_RADIUS, 0.0], [HAT_RADIUS, 0.04], [HAT_RADIUS - 0.04, 0.07],
                            [0.0, 0.08]]), m["mushroomHat"])

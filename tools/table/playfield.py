@@ -99,6 +99,13 @@ def build_walls(table, m):
     for i, x in enumerate(RPM_GUIDES):
         wall(walls, "rpmLaneGuide%d" % i, [(x, LANE_BOTTOM), (x, LANE_TOP)], 0.05, GUIDE_HEIGHT,
              m["plasticYellow"], PLASTIC)
+    # The last DRIFT guide and the first RPM guide stand closer than a ball: one wedge fills the gap,
+    # pointed at both ends, so no ball rests on the two guides' ends.
+    lo, hi, mid, half = DRIFT_GUIDES[-1] - 0.025, RPM_GUIDES[0] + 0.025, (DRIFT_GUIDES[-1] + RPM_GUIDES[0]) / 2, 0.12
+    divider = walls.child("laneDivider", P(0.0, 0.0, 0.0))
+    solid(divider, extrusion(outline([(lo, LANE_BOTTOM), (lo, LANE_TOP), (mid, LANE_TOP + half), (hi, LANE_TOP),
+                                      (hi, LANE_BOTTOM), (mid, LANE_BOTTOM - half)]), GUIDE_HEIGHT),
+          m["plasticYellow"], PLASTIC)
     wall(walls, "leftInlaneGuide", INLANE_LEFT, GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     wall(walls, "rightInlaneGuide", INLANE_RIGHT, GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     for name, pts in (("leftSlingshot", SLING_LEFT), ("rightSlingshot", SLING_RIGHT)):

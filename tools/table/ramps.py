@@ -15,11 +15,13 @@ PROFILE = [[-HALF_FLOOR - SKIN, SIDE], [-HALF_FLOOR, SIDE], [-HALF_FLOOR, 0.0], 
            [HALF_FLOOR, SIDE], [HALF_FLOOR + SKIN, SIDE], [HALF_FLOOR + SKIN, -SKIN],
            [-HALF_FLOOR - SKIN, -SKIN]]
 
-# Sensor ids of TableSensor.ID.
+# Sensor ids of TableSensor.ID. Ramp 1's base ends in one flank falling to the left, away from ramp 4's
+# base beside it: a centred point left a pocket between the two that held a ball. Its mouth stands clear
+# of the upper left flipper's hub, so a ball on the hub rolls on along the flipper.
 RAMPS = {
-    1: {"path": [(-1.59, 0.0, 0.6), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
+    1: {"path": [(-1.59, 0.0, 0.82), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
                  (-2.4, 0.52, 2.95), (-2.55, 0.5, 2.3), (-2.52, 0.48, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
-        "entry": 2, "exit": 3, "material": "rampRed"},
+        "entry": 2, "exit": 3, "material": "rampRed", "prow": "right"},
     2: {"path": [(0.315, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
                  (1.5, 0.66, 2.2), (1.47, 0.55, 1.0), (1.47, 0.45, -0.5), (1.53, 0.3, -1.9)],
         "entry": 4, "exit": 5, "material": "rampRed", "prow": None},
@@ -31,9 +33,11 @@ RAMPS = {
                  (2.56, 0.6, 2.55)],
         "entry": 10, "exit": 11, "material": "chrome", "exitSegment": 2, "prow": "right"},
 }
-# Behind the dead end one cap covers the ends of the bases of ramps 3 and 2: balls rolling down slide
-# off its two flanks. The dead end is the gap between those two bases.
-DEAD_END_CAP = [(-0.86, 2.15), (-0.2, 2.75), (0.56, 2.2)]
+# Behind the dead end one cap covers the ends of the bases of ramps 3 and 2. Its top falls from the
+# side of ramp 4's base to its right end, so a ball rolling down between ramp 4's base and the cap
+# slides off to the right instead of resting in a pocket there. The dead end is the gap between the
+# bases of ramps 3 and 2.
+DEAD_END_CAP = [(-0.86, 2.15), (-0.86, 2.95), (0.56, 2.2)]
 PARKING_SENSOR = 34
 
 

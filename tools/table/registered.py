@@ -10,7 +10,7 @@ KNOWN = {
     "MeshFilter": {"shape", "shapes"},
     "MeshRenderer": {"materials", "enabled"},
     "Camera": {"fieldOfView", "nearClipPlane", "farClipPlane", "orthographic", "orthographicSize", "clearFlags",
-               "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled"},
+               "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled", "bloom"},
     "Light": {"lightType", "color", "intensity", "range", "enabled"},
     "AudioSource": {"clip", "loop", "volume", "pitch", "group", "playOnAwake"},
     "TextMesh": None,

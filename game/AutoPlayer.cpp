@@ -1,0 +1,185 @@
+#include "game/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/MeshData.h"
+#include "engine/scene/MeshFilter.h"
+#include "game/Game.h"
+#include "table/Ball.h"
+#include "table/Hand.h"
+
+namespace {
+constexpr float BALL_RADIUS = 0.135f;         // units
+constexpr float STILL_SPEED = 0.2f;           // units/s: the ball waits on the plunger
+constexpr float NUDGE_AFTER = 2.0f;           // s of standing still before a nudge
+constexpr float PREDICT_STEP = 0.01f;         // s between predicted ball positions
+constexpr float ZONE_HEIGHT = 0.3f;           // units above or below the flipper that still count
+constexpr float ZONE_MARGIN_DEGREES = 12.0f;  // the zone reaches this far past each end of the swing
+
+// Length of a flipper from its pivot to its tip, units: the farthest vertex of its mesh.
+float FlipperLength(const Hand& hand) {
+    const auto* filter = hand.GetObject().GetComponent<engine::MeshFilter>();
+    float length = 0.5f;
+    if (filter != nullptr && filter->Mesh() != nullptr) {
+        for (const engine::Vector3& p : filter->Mesh()->positions) {
+            length = std::max(length, std::hypot(p.x, p.z));
+        }
+    }
+    return length;
+}
+}  // namespace
+
+float AutoPlayer::Uniform(Game& game, float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(game.random()) / 4294967296.0);
+}
+
+void AutoPlayer::Press(Finger& finger, std::int64_t source, float x, float y) {
+    finger.down = true;
+    if (!silent) {
+        engine::Input::PointerDown(source, x, y);
+    }
+}
+
+void AutoPlayer::Release(Finger& finger, std::int64_t source) {
+    finger.down = false;
+    if (!silent) {
+        engine::Input::PointerUp(source);
+    }
+}
+
+// Follows the ball's flight over the tilted playfield (walls ignored) and tells whether it passes
+// through the flipper's swing within lookAhead seconds.
+bool AutoPlayer::BallComingTo(const Game& game, const Hand& hand, float lookAhead) const {
+    const engine::Transform* axis = hand.GetObject().Parent() != nullptr
+                                        ? &hand.GetObject().Parent()->GetTransform()
+                                        : &hand.GetTransform();
+    const engine::Vector3 gravity = engine::PhysicsWorld::Of(game.GetObject().GetScene()).Gravity();
+    engine::Vector3 along = gravity;
+    along.y = 0.0f;  // the playfield carries the ball: only the slope's pull moves it
+    const engine::Vector3 p = game.ball->body->Position();
+    const engine::Vector3 v = game.ball->body->Velocity();
+    auto known = flipperLengths.find(&hand);
+    if (known == flipperLengths.end()) {
+        known = flipperLengths.emplace(&hand, FlipperLength(hand)).first;
+    }
+    const float length = known->second;
+    const float swing = std::fabs(hand.tilt);
+    for (float t = 0.0f; t <= lookAhead; t += PREDICT_STEP) {
+        const engine::Vector3 q = axis->InverseTransformPoint(p + v * t + along * (0.5f * t * t));
+        if (std::fabs(q.y) > ZONE_HEIGHT) {
+            continue;
+        }
+        const float d = std::hypot(q.x, q.z);
+        if (d < 0.15f || d > length + BALL_RADIUS) {
+            continue;
+        }
+        // Turning about y by phi takes the rest direction +x to (cos phi, 0, -sin phi).
+        float phi = std::atan2(-q.z, q.x) * 180.0f / std::numbers::pi_v<float>;
+        if (hand.side == Hand::LEFT) {
+            phi = -phi;  // a LEFT flipper rises towards negative angles
+        }
+        if (phi > -ZONE_MARGIN_DEGREES && phi < swing + ZONE_MARGIN_DEGREES) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::Plunger(Game& game, double now, float x, float y) {
+    if (right.down) {
+        if (now >= right.releaseAt) {
+            Release(right, RIGHT_FINGER);
+            right.readyAt = now + Uniform(game, 1.0f, 2.0f);
+        }
+        return;
+    }
+    if (now >= right.readyAt && glm::length(game.ball->body->Velocity()) < STILL_SPEED) {
+        Press(right, RIGHT_FINGER, x, y);
+        right.releaseAt = now + Uniform(game, 0.3f, 1.0f);  // a full pull takes about 0.6 s
+    }
+}
+
+void AutoPlayer::Flippers(Game& game, double now, float width, float y) {
+    struct Side {
+        Finger& finger;
+        std::int64_t source;
+        float x;
+        std::array<const Hand*, 3> hands;
+    };
+    Side sides[] = {
+        {left, LEFT_FINGER, width * 0.25f, {game.leftHand, game.upperLeftHand, nullptr}},
+        {right, RIGHT_FINGER, width * 0.75f, {game.rightHand, game.upperRightHand, game.rpmHand}},
+    };
+    for (Side& side : sides) {
+        if (side.finger.down) {
+            if (now >= side.finger.releaseAt) {
+                Release(side.finger, side.source);
+                side.finger.readyAt = now + Uniform(game, 0.05f, 0.2f);
+            }
+            continue;
+        }
+        if (now < side.finger.readyAt) {
+            continue;
+        }
+        const float lookAhead = Uniform(game, 0.02f, 0.07f);
+        const bool coming = std::any_of(side.hands.begin(), side.hands.end(), [&](const Hand* hand) {
+            return hand != nullptr && BallComingTo(game, *hand, lookAhead);
+        });
+        if (coming) {
+            Press(side.finger, side.source, side.x, y);
+            side.finger.releaseAt = now + Uniform(game, 0.12f, 0.3f);
+        }
+    }
+}
+
+void AutoPlayer::Nudge(Game& game, double now) {
+    if (nudgeHeld) {
+        if (!silent) {
+            engine::Input::KeyUp(engine::Key::N);
+        }
+        nudgeHeld = false;
+    }
+    const engine::Vector3 p = game.ball->body->Position();
+    if (!game.canMoveHands || glm::distance(p, stillAnchor) >= BALL_RADIUS) {
+        stillAnchor = p;
+        stillSince = now;
+        return;
+    }
+    if (now - stillSince > NUDGE_AFTER + Uniform(game, 0.0f, 0.5f)) {
+        if (!silent) {
+            engine::Input::KeyDown(engine::Key::N);
+        }
+        nudgeHeld = true;
+        stillSince = now;
+    }
+}
+
+void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) {
+    const float width = static_cast<float>(screenWidth);
+    const float y = static_cast<float>(screenHeight) * 0.5f;
+    if (game.state != Game::STATE_PLAY) {
+        if (left.down) {
+            Release(left, LEFT_FINGER);
+        }
+        if (right.down) {
+            Release(right, RIGHT_FINGER);
+        }
+        return;
+    }
+    if (!game.canMoveHands) {
+        if (left.down) {
+            Release(left, LEFT_FINGER);
+        }
+        Plunger(game, now, width * 0.75f, y);
+    } else {
+        Flippers(game, now, width, y);
+    }
+    Nudge(game, now);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A bot that plays the table. It sees only what a player sees (the ball's position and velocity, and
+// whether it waits on the plunger) and acts only through the player's input: a touch on each half of
+// the screen and the nudge key. It flips when the ball will soon be over a flipper, pulls the plunger
+// for varied times, nudges when the ball stands still too long. Its choices draw on the game's one
+// random generator, so a seeded run is reproducible. The play driver calls Act once per frame, before
+// the frame's input is read; a silent bot (replays) draws and decides the same but feeds nothing.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "engine/math/Types.h"
+
+class Game;
+class Hand;
+
+class AutoPlayer {
+public:
+    /// Pointer sources of the bot's two fingers (far from real fingers and the mouse).
+    static constexpr std::int64_t LEFT_FINGER = 0x7B07'0001, RIGHT_FINGER = 0x7B07'0002;
+
+    explicit AutoPlayer(bool feedsNothing = false) : silent(feedsNothing) {}
+
+    /// Decides and feeds this frame's input; now is the run's time in seconds.
+    void Act(Game& game, double now, int screenWidth, int screenHeight);
+
+private:
+    struct Finger {
+        bool down = false;
+        double releaseAt = 0.0;  // s
+        double readyAt = 0.0;    // s: no new press before
+    };
+
+    float Uniform(Game& game, float lo, float hi);
+    void Press(Finger& finger, std::int64_t source, float x, float y);
+    void Release(Finger& finger, std::int64_t source);
+    bool BallComingTo(const Game& game, const Hand& hand, float lookAhead) const;
+    void Plunger(Game& game, double now, float x, float y);
+    void Flippers(Game& game, double now, float width, float y);
+    void Nudge(Game& game, double now);
+
+    bool silent = false;
+    Finger left, right;
+    bool nudgeHeld = false;
+    mutable std::map<const Hand*, float> flipperLengths;  // units
+    engine::Vector3 stillAnchor{0.0f};
+    double stillSince = 0.0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Play without the menus, for people, tests and benchmarks: starts a game as soon as the main menu is
+// reached (--play), lets the bot play (--autoplay), records every input event with its frame
+// (--record) and replays a recording on its own frame times to the same end (--replay). The app makes
+// one, opens it before the table starts (a replay sets the seed and the run's length), attaches it to
+// the started loop and finishes it at the end of the run.
+
+#include <memory>
+#include <string>
+
+#include "engine/input/InputRecording.h"
+
+class AutoPlayer;
+class Game;
+class GameLoop;
+
+class PlayDriver {
+public:
+    struct Settings {
+        bool play = false;
+        bool autoplay = false;
+        std::string recordPath;
+        std::string replayPath;
+    };
+
+    PlayDriver();
+    ~PlayDriver();
+
+    /// Reads the replay, if any, and takes over its settings (seed, play, autoplay). False with a
+    /// one-line error when the recording cannot be read.
+    bool Open(const Settings& settings, std::string& error);
+    /// Frames in the replay (0 without one).
+    std::int64_t ReplayFrames() const;
+    /// Hooks into the started loop's input, frame times and frames.
+    void Attach(GameLoop& loop);
+    /// Writes the recording, if one is made. False with a one-line error when it cannot be written.
+    bool Finish(std::string& error);
+
+    /// What the menu's play button does (Game::BeginNewGame); without a privacy-policy consent the
+    /// consent screen is skipped, not answered, and the start-of-game sequence runs.
+    static void StartGameFromMenu(Game& game);
+
+private:
+    void BeforeInput(GameLoop& loop);
+    void AfterFrame(GameLoop& loop);
+
+    Settings settings;
+    engine::InputRecording replay, recording;
+    std::size_t replayFrame = 0;
+    std::unique_ptr<AutoPlayer> bot;
+    engine::InputRecording::Frame pending;  // events fed for the frame being made
+};

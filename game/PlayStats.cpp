@@ -1,0 +1,6 @@
+#include "game/PlayStats.h"
+
+PlayStats& PlayStats::Get() {
+    static PlayStats stats;
+    return stats;
+}
