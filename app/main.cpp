@@ -11,6 +11,7 @@
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "camera/MainCamera.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,6 +61,9 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    report.cameraState = MainCamera::StateName(game.mainCamera->state);
+    report.cameraTravel = game.mainCamera->travel;
+    report.ballOutOfViewFrames = game.mainCamera->ballOutOfViewFrames;
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
     report.sounds = engine::AudioSource::PlayCounts();

@@ -2,6 +2,7 @@
 
 #include "camera/MainCamera.h"
 #include "camera/ScreenCamera.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/Game.h"
 #include "hud/BackButton.h"
@@ -20,13 +21,19 @@
 #include "hud/TextRenderer.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The cameras' and widgets' animators and timeline players come with the game's types.
+    engine::AnimComponents::Register(registry);
     registry.Register<Game>("Game")
         .Field("musicVolume", &Game::musicVolume)
         .Field("sfxVolume", &Game::sfxVolume)
         .Field("graphicsQualityLevel", &Game::graphicsQualityLevel)
         .Field("graphicsResolution", &Game::graphicsResolution)
         .Field("graphicsFrameRate", &Game::graphicsFrameRate);
-    registry.Register<MainCamera>("MainCamera");
+    registry.Register<MainCamera>("MainCamera")
+        .Field("tutorialTimeline", &MainCamera::tutorialTimeline)
+        .Field("insertCoinTimeline", &MainCamera::insertCoinTimeline)
+        .Method("CoinInserted", &MainCamera::CoinInserted)
+        .Method("Tutorial", &MainCamera::Tutorial);
     registry.Register<ScreenCamera>("ScreenCamera");
     registry.Register<Hud>("Hud")
         .Field("viewHalfWidth", &Hud::viewHalfWidth)

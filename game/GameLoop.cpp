@@ -1,6 +1,5 @@
 #include "game/GameLoop.h"
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -20,7 +19,6 @@ void GameLoop::RegisterComponents(engine::ComponentRegistry& registry) {
     engine::PhysicsComponents::Register(registry);
     engine::RenderComponents::Register(registry);
     engine::AudioComponents::Register(registry);
-    engine::AnimComponents::Register(registry);
     RegisterGameComponents(registry);
     RegisterTableComponents(registry);
     RegisterTextComponents(registry);

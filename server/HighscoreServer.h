@@ -51,6 +51,9 @@ public:
     std::size_t MaxFrameLength() const { return maxFrameLength; }
     /// Serves one request: answers it (now, or once its scores are committed) or closes the session.
     void Serve(const std::shared_ptr<Session>& session, RequestParser::Request request);
+    /// Serves one CLIENT_PUT_SCORE payload: the writer thread parses and commits it, then the
+    /// session is answered.
+    void Submit(const std::shared_ptr<Session>& session, std::vector<std::uint8_t> payload);
     void Forget(const Session* session);
     static void Log(const std::string& peer, const std::string& text);
     /// The key the per-address limits count under: the IPv4 address, or the /64 of an IPv6 one
@@ -64,7 +67,7 @@ private:
     bool EvictOldest();
     void FlushRefusals();
     void ArmRefusalTimer();
-    void Stored(const std::weak_ptr<Session>& session, const std::vector<ScoreEntry>& scores, bool ok,
+    void Stored(const std::weak_ptr<Session>& session, const RequestParser::Request& request, bool ok,
                 const std::string& error, const std::vector<ScoreEntry>* fresh);
 
     asio::io_context& io;

@@ -18,7 +18,7 @@ struct ServerSettings {
     int firstRequestMillis = 10000;  ///< --first-request-ms N: ms from connect to the first request
     int maxLifetimeMillis = 120000;  ///< --max-lifetime-ms N: ms a connection may stay open at all
     int refusalLogMillis = 10000;    ///< --refusal-log-ms N: interval of the refusal summary lines
-    int maxQueuedScores = 65536;     ///< --max-queued-scores N: scores waiting for the disk at most
+    int maxQueuedBytes = 16 << 20;   ///< --max-queued-bytes N: submission bytes waiting for the disk
     int refreshMillis = 1000;        ///< --refresh-ms N: re-read interval of a shared (PostgreSQL) table
 
     /// Parses the flags; false with error (usage) on a bad flag or value.

@@ -1,6 +1,9 @@
 #include "engine/render/BuiltinShaders.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -27,7 +30,12 @@ void main() {
 }
 )";
 
-const char* LIT_FRAGMENT = R"(#version 300 es
+// Lit: ambient, directional lights (the first is the key light) and point lights with Blinn-Phong
+// highlights whose size and strength follow the material's gloss (uExponent, uSpecular). Compiled per
+// variant (see BuiltinShaders::LitVariant), so a quality level pays only for what it shows: the most
+// point lights, round shadows of the casters (the ball) from the key light and, at 2, from point
+// lights, and for metal the environment map or a cheap sky-to-floor gradient in its place.
+const char* LIT_FRAGMENT = R"(
 precision highp float;
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -35,38 +43,90 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform sampler2D uMainTexture;
+uniform sampler2D uEnvironment;
+uniform float uMetallic;
+uniform float uGlossiness;
+uniform float uExponent;
+uniform float uSpecular;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[2];
 uniform vec3 uDirectionalColor[2];
 uniform int uPointCount;
+uniform int uPointMask;
 uniform vec3 uPointPosition[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
+uniform int uShadowCount;
+uniform vec4 uShadowSpheres[4];
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
+const float PI = 3.14159265;
+float Shadow(vec3 toLight, float reach) {
+    float lit = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uShadowCount) break;
+        vec3 c = uShadowSpheres[i].xyz - vWorldPosition;
+        float r = uShadowSpheres[i].w;
+        float t = dot(c, toLight);
+        float d = length(c - toLight * t);
+        float shade = mix(0.2, 1.0, smoothstep(r * 0.55, r * 1.05 + t * 0.18, d));
+        lit *= (t > r * 0.5 && t < reach) ? shade : 1.0;
+    }
+    return lit;
+}
 void main() {
     vec4 base = uColor * texture(uMainTexture, vUv);
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 light = uAmbient;
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < uDirectionalCount; ++i) {
+    for (int i = 0; i < 2; ++i) {
+        if (i >= uDirectionalCount) break;
         vec3 l = -uDirectionalDirection[i];
         float d = max(dot(n, l), 0.0);
-        light += uDirectionalColor[i] * d;
-        if (d > 0.0) specular += uDirectionalColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25;
+#if SHADOWS > 0
+        float s = i == 0 ? Shadow(l, 1e4) : 1.0;
+#else
+        float s = 1.0;
+#endif
+        light += uDirectionalColor[i] * (d * s);
+        specular += uDirectionalColor[i] * (pow(max(dot(n, normalize(l + toEye)), 0.0), uExponent) * uSpecular * s * step(1e-4, d));
     }
-    for (int i = 0; i < uPointCount; ++i) {
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        if (i >= uPointCount) break;
+        if (((uPointMask >> i) & 1) == 0) continue;
         vec3 offset = uPointPosition[i] - vWorldPosition;
         float distance = length(offset);
         float fade = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
         vec3 l = offset / max(distance, 1e-4);
         float d = max(dot(n, l), 0.0) * fade * fade;
+#if SHADOWS > 1
+        d *= Shadow(l, distance);
+#endif
         light += uPointColor[i] * d;
-        if (d > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.25 * fade;
+#if METAL || POINT_SPECULAR
+        specular += uPointColor[i] * (pow(max(dot(n, normalize(l + toEye)), 0.0), uExponent) * uSpecular * fade * step(1e-4, d));
+#endif
     }
-    fragColor = vec4(base.rgb * light + specular * base.a + uEmission.rgb, base.a);
+#endif
+#if METAL
+    vec3 tint = mix(vec3(1.0), base.rgb, uMetallic);
+    vec3 color = base.rgb * light * (1.0 - 0.75 * uMetallic) + specular * tint * base.a;
+    vec3 r = reflect(-toEye, n);
+#if ENVIRONMENT
+    vec2 uv = vec2(atan(r.x, r.z) / (2.0 * PI) + 0.5, asin(clamp(r.y, -1.0, 1.0)) / PI + 0.5);
+    vec3 env = texture(uEnvironment, uv).rgb;
+#else
+    // No environment: a sky-to-floor gradient keeps metal from going flat.
+    vec3 env = mix(uAmbient * 0.3, uAmbient * 1.3 + 0.05, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+#endif
+    color += env * tint * (uMetallic * (0.35 + 0.6 * uGlossiness));
+#else
+    vec3 color = base.rgb * light + specular * base.a;
+#endif
+    fragColor = vec4(color + uEmission.rgb, base.a);
 }
 )";
 
@@ -111,8 +171,10 @@ void main() {
 
 struct Programs {
     int generation = -1;
-    std::unique_ptr<ShaderProgram> lit, unlit, dotMatrix;
-    bool failed[3] = {false, false, false};
+    std::map<int, std::unique_ptr<ShaderProgram>> lit;
+    std::map<int, bool> litFailed;
+    std::unique_ptr<ShaderProgram> unlit, dotMatrix;
+    bool failed[2] = {false, false};  // unlit, dot matrix
 };
 
 Programs& P() {
@@ -120,24 +182,44 @@ Programs& P() {
     return programs;
 }
 
-std::unique_ptr<ShaderProgram> Make(const char* fragment, const char* name) {
+std::unique_ptr<ShaderProgram> Make(const std::string& fragment, const std::string& name) {
     auto program = std::make_unique<ShaderProgram>();
     std::string error;
     if (!program->Build(VERTEX, fragment, error)) {
-        Log::Error(std::string("shader not built: ") + name + ": " + error);
+        Log::Error("shader not built: " + name + ": " + error);
         return nullptr;
     }
     return program;
 }
 
+std::string LitSource(int variant) {
+    const int points = variant & 0xF;
+    std::string defines = "#version 300 es\n";
+    defines += "#define POINT_LIGHTS " + std::to_string(points) + "\n";
+    defines += "#define SHADOWS " + std::to_string((variant >> 4) & 3) + "\n";
+    defines += "#define METAL " + std::to_string((variant & BuiltinShaders::METAL) ? 1 : 0) + "\n";
+    defines +=
+        "#define ENVIRONMENT " + std::to_string((variant & BuiltinShaders::ENVIRONMENT) ? 1 : 0) + "\n";
+    defines +=
+        "#define POINT_SPECULAR " + std::to_string((variant & BuiltinShaders::POINT_SPECULAR) ? 1 : 0) + "\n";
+    return defines + LIT_FRAGMENT;
+}
+
 }  // namespace
 
-ShaderProgram* BuiltinShaders::Get(ShaderKind kind) {
+int BuiltinShaders::LitVariant(int pointLights, int shadows, bool metal, bool environment,
+                               bool pointSpecular) {
+    return std::clamp(pointLights, 0, MAX_POINT_LIGHTS) | (std::clamp(shadows, 0, 2) << 4) |
+           (metal ? METAL : 0) | (metal && environment ? ENVIRONMENT : 0) |
+           (pointSpecular ? POINT_SPECULAR : 0);
+}
+
+ShaderProgram* BuiltinShaders::Get(ShaderKind kind, int variant) {
     Programs& p = P();
     if (p.generation != Window::ContextGeneration()) {
         // The old context took its programs with it.
-        if (p.lit) {
-            p.lit->Abandon();
+        for (auto& [key, program] : p.lit) {
+            program->Abandon();
         }
         if (p.unlit) {
             p.unlit->Abandon();
@@ -148,15 +230,29 @@ ShaderProgram* BuiltinShaders::Get(ShaderKind kind) {
         p = Programs();
         p.generation = Window::ContextGeneration();
     }
-    int index = kind == ShaderKind::Lit ? 0 : (kind == ShaderKind::Unlit ? 1 : 2);
-    std::unique_ptr<ShaderProgram>& slot = index == 0 ? p.lit : (index == 1 ? p.unlit : p.dotMatrix);
-    if (!slot && !p.failed[index]) {
-        static const char* const fragments[] = {LIT_FRAGMENT, UNLIT_FRAGMENT, DOT_MATRIX_FRAGMENT};
-        static const char* const names[] = {"lit", "unlit", "dotMatrix"};
-        slot = Make(fragments[index], names[index]);
-        p.failed[index] = !slot;
+    if (kind != ShaderKind::Lit) {
+        const int index = kind == ShaderKind::Unlit ? 0 : 1;
+        std::unique_ptr<ShaderProgram>& slot = index == 0 ? p.unlit : p.dotMatrix;
+        if (!slot && !p.failed[index]) {
+            slot =
+                Make(index == 0 ? UNLIT_FRAGMENT : DOT_MATRIX_FRAGMENT, index == 0 ? "unlit" : "dotMatrix");
+            p.failed[index] = !slot;
+        }
+        return slot.get();
     }
-    return slot.get();
+    auto found = p.lit.find(variant);
+    if (found != p.lit.end()) {
+        return found->second.get();
+    }
+    if (p.litFailed[variant]) {
+        return nullptr;
+    }
+    std::unique_ptr<ShaderProgram> program = Make(LitSource(variant), "lit " + std::to_string(variant));
+    p.litFailed[variant] = !program;
+    if (!program) {
+        return nullptr;
+    }
+    return (p.lit[variant] = std::move(program)).get();
 }
 
 }  // namespace engine

@@ -13,8 +13,17 @@ public:
     /// Most point lights a lit draw uses (the nearest to the camera win).
     static constexpr int MAX_POINT_LIGHTS = 8;
 
-    /// The program of a kind for the current context; none when it failed to build (logged once).
-    static ShaderProgram* Get(ShaderKind kind);
+    /// Lit variant flags (LitVariant combines them with the point light count and shadow kind).
+    static constexpr int METAL = 1 << 6;           ///< reflects (tinted by its colour)
+    static constexpr int ENVIRONMENT = 1 << 7;     ///< metal reflects the environment map
+    static constexpr int POINT_SPECULAR = 1 << 8;  ///< point lights make highlights on non-metal too
+
+    /// The lit variant for up to pointLights point lights, shadows (0 none, 1 key light, 2 point lights
+    /// too) and the flags.
+    static int LitVariant(int pointLights, int shadows, bool metal, bool environment, bool pointSpecular);
+    /// The program of a kind (and lit variant) for the current context; none when it failed to build
+    /// (logged once).
+    static ShaderProgram* Get(ShaderKind kind, int variant = 0);
 };
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Bloom.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
 
@@ -139,7 +141,11 @@ bool Camera::Render() {
     view.screenHeight = Screen::Height();
     view.clear = clearFlags;
     view.background = backgroundColor;
-    return RenderPipeline::Draw(view, items, lights, RenderSettings::AmbientLight());
+    const bool drawn = RenderPipeline::Draw(view, items, lights, RenderSettings::AmbientLight());
+    if (drawn && bloom && targetTexture && QualitySettings::CurrentLevel().bloom) {
+        Bloom::Apply(*targetTexture);
+    }
+    return drawn;
 }
 
 void Camera::RenderAll() {

@@ -26,6 +26,7 @@ public:
     int cullingMask = -1;  ///< bit (1 << layer) set: that layer is drawn
     float depth = 0;       ///< order among cameras: lower renders first
     bool enabled = true;   ///< off: renders only on Render()
+    bool bloom = false;    ///< bright pixels glow (into a render texture, where the quality level allows)
 
     Camera();
     ~Camera() override;

@@ -84,6 +84,11 @@ void MeshRenderer::AppendTo(std::vector<RenderPipeline::Item>& items) {
     const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
     item.center = Vector3(item.model * Vector4(localBounds.center, 1.0f));
     item.radius = glm::length(localBounds.extents) * scale;
+    const Material* first = sharedMaterials.front().get();
+    if (first && first->GetFloat("_CastShadow") > 0.0f) {
+        const Vector3& e = localBounds.extents;
+        item.casterRadius = std::max({e.x, e.y, e.z}) * scale;
+    }
     items.push_back(item);
 }
 

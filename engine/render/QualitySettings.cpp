@@ -6,20 +6,35 @@
 namespace engine {
 namespace {
 
-const std::array<std::string, 6> NAMES = {"QUALITY_VERY_LOW", "QUALITY_LOW",       "QUALITY_MEDIUM",
-                                          "QUALITY_HIGH",     "QUALITY_VERY_HIGH", "QUALITY_ULTRA"};
-constexpr std::array<int, 6> ANTI_ALIASING = {0, 0, 0, 2, 4, 8};
+// Measured on two cores with Mesa's software renderer: each step costs visibly more than the one
+// below it, and the default (medium) is the richest that keeps play at 30 frames a second.
+const std::array<QualityLevel, 6> LEVELS = {{
+    {"QUALITY_VERY_LOW", 0, 0, 1, false, false, 512},
+    {"QUALITY_LOW", 0, 2, 1, false, false, 1024},
+    {"QUALITY_MEDIUM", 0, 4, 1, true, false, 2048},
+    {"QUALITY_HIGH", 2, 4, 1, true, true, 2048},
+    {"QUALITY_VERY_HIGH", 4, 6, 2, true, true, 2048},
+    {"QUALITY_ULTRA", 8, 8, 2, true, true, 4096},
+}};
+
+const std::array<std::string, 6> NAMES = {LEVELS[0].name, LEVELS[1].name, LEVELS[2].name,
+                                          LEVELS[3].name, LEVELS[4].name, LEVELS[5].name};
 
 int current = 2;
+int generation = 0;
 
 bool InRange(int i) {
-    return i >= 0 && i < static_cast<int>(NAMES.size());
+    return i >= 0 && i < static_cast<int>(LEVELS.size());
 }
 
 }  // namespace
 
 int QualitySettings::Count() {
-    return static_cast<int>(NAMES.size());
+    return static_cast<int>(LEVELS.size());
+}
+
+const QualityLevel& QualitySettings::Level(int i) {
+    return LEVELS[static_cast<std::size_t>(std::clamp(i, 0, Count() - 1))];
 }
 
 const std::string& QualitySettings::Name(int i) {
@@ -28,7 +43,7 @@ const std::string& QualitySettings::Name(int i) {
 }
 
 int QualitySettings::AntiAliasing(int i) {
-    return InRange(i) ? ANTI_ALIASING[static_cast<std::size_t>(i)] : 0;
+    return InRange(i) ? LEVELS[static_cast<std::size_t>(i)].antiAliasing : 0;
 }
 
 int QualitySettings::Current() {
@@ -36,8 +51,16 @@ int QualitySettings::Current() {
 }
 
 void QualitySettings::Set(int i, bool applyExpensiveChanges) {
-    (void)applyExpensiveChanges;  // nothing else depends on the level yet: targets are remade by the game
-    current = std::clamp(i, 0, Count() - 1);
+    int level = std::clamp(i, 0, Count() - 1);
+    if (level != current && applyExpensiveChanges &&
+        Level(level).maxTextureSize != Level(current).maxTextureSize) {
+        ++generation;
+    }
+    current = level;
+}
+
+int QualitySettings::Generation() {
+    return generation;
 }
 
 }  // namespace engine

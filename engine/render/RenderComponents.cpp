@@ -96,6 +96,8 @@ void ReadRenderSection(Scene&, const nlohmann::json& value, const std::string& f
                 color[static_cast<int>(i)] = item[i].is_number() ? item[i].get<float>() : 0.0f;
             }
             RenderSettings::SetAmbientLight(color);
+        } else if (key == "environment" && item.is_string()) {
+            RenderSettings::SetEnvironment(Texture::Load(item.get<std::string>()));  // missing: logged
         } else if (key.empty() || key[0] != '_') {
             fail("unknown or bad key \"" + key + "\"");
         }
@@ -116,7 +118,8 @@ void RenderComponents::Register(ComponentRegistry& registry) {
         .Field("cullingMask", &Camera::cullingMask)
         .Custom("cullingLayers", ReadCullingLayers)
         .Field("depth", &Camera::depth)
-        .Field("enabled", &Camera::enabled);
+        .Field("enabled", &Camera::enabled)
+        .Field("bloom", &Camera::bloom);
     registry.Register<Light>("Light")
         .Custom("lightType", ReadLightType)
         .Field("color", &Light::color)

@@ -1,6 +1,7 @@
 #include "engine/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -8,11 +9,14 @@
 #include "engine/platform/Window.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Gl.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 namespace {
 
 long long drawCalls = 0;
+constexpr std::size_t MAX_SHADOW_CASTERS = 4;  // the lit shader's uShadowSpheres
 
 // Uniform names of the light arrays, made once (no string building per frame).
 struct LightUniformNames {
@@ -74,7 +78,7 @@ struct ChosenLights {
     std::vector<const RenderPipeline::Light*> directional, point;
 };
 
-ChosenLights Choose(const std::vector<RenderPipeline::Light>& lights, const glm::vec3& eye) {
+ChosenLights Choose(const std::vector<RenderPipeline::Light>& lights, const glm::vec3& eye, int maxPoint) {
     ChosenLights chosen;
     for (const auto& light : lights) {
         (light.directional ? chosen.directional : chosen.point).push_back(&light);
@@ -82,24 +86,38 @@ ChosenLights Choose(const std::vector<RenderPipeline::Light>& lights, const glm:
     if (chosen.directional.size() > BuiltinShaders::MAX_DIRECTIONAL_LIGHTS) {
         chosen.directional.resize(BuiltinShaders::MAX_DIRECTIONAL_LIGHTS);
     }
-    if (chosen.point.size() > BuiltinShaders::MAX_POINT_LIGHTS) {
+    const std::size_t most =
+        static_cast<std::size_t>(std::clamp(maxPoint, 0, static_cast<int>(BuiltinShaders::MAX_POINT_LIGHTS)));
+    if (chosen.point.size() > most) {
         std::stable_sort(chosen.point.begin(), chosen.point.end(), [&eye](auto* a, auto* b) {
             return glm::distance(a->position, eye) < glm::distance(b->position, eye);
         });
-        chosen.point.resize(BuiltinShaders::MAX_POINT_LIGHTS);
+        chosen.point.resize(most);
     }
     return chosen;
 }
 
 void SetViewUniforms(ShaderProgram& program, const RenderPipeline::View& view, const ChosenLights& lights,
-                     const glm::vec4& ambient) {
+                     const glm::vec4& ambient, const std::vector<glm::vec4>& casters) {
     glm::mat4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(program.Uniform("uMainTexture"), 0);
     if (program.Uniform("uAmbient") < 0) {
         return;  // unlit
     }
+    const QualityLevel& level = QualitySettings::CurrentLevel();
     glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    std::shared_ptr<Texture> environment = RenderSettings::Environment();
+    const unsigned environmentHandle = environment ? environment->Handle() : 0;
+    glUniform1i(program.Uniform("uEnvironment"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, environmentHandle ? environmentHandle : Texture::White()->Handle());
+    glActiveTexture(GL_TEXTURE0);
+    const int shadowCount = level.shadows > 0 ? static_cast<int>(casters.size()) : 0;
+    glUniform1i(program.Uniform("uShadowCount"), shadowCount);
+    if (shadowCount > 0) {
+        glUniform4fv(program.Uniform("uShadowSpheres[0]"), shadowCount, glm::value_ptr(casters[0]));
+    }
     glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     glUniform1i(program.Uniform("uDirectionalCount"), static_cast<int>(lights.directional.size()));
     const LightUniformNames& names = Names();
@@ -125,8 +143,28 @@ glm::vec4 ColorOf(const SubDraw& draw, const char* property) {
     return draw.material->GetColor(property);
 }
 
-void DrawOne(ShaderProgram& program, const SubDraw& draw) {
+// Bit i set: point light i reaches the item's bounding sphere.
+int PointMask(const RenderPipeline::Item& item, const ChosenLights& lights) {
+    int mask = 0;
+    for (std::size_t i = 0; i < lights.point.size(); ++i) {
+        const RenderPipeline::Light& light = *lights.point[i];
+        if (item.radius < 0 || glm::distance(light.position, item.center) < light.range + item.radius) {
+            mask |= 1 << i;
+        }
+    }
+    return mask;
+}
+
+void DrawOne(ShaderProgram& program, const SubDraw& draw, const ChosenLights& lights) {
     const glm::mat4& model = draw.item->model;
+    if (draw.material->shader == ShaderKind::Lit) {
+        const float gloss = std::clamp(draw.material->GetFloat("_Glossiness"), 0.0f, 1.0f);
+        glUniform1f(program.Uniform("uMetallic"), draw.material->GetFloat("_Metallic"));
+        glUniform1f(program.Uniform("uGlossiness"), gloss);
+        glUniform1f(program.Uniform("uExponent"), std::exp2(3.0f + gloss * 6.0f));  // 8 (matt) .. 512
+        glUniform1f(program.Uniform("uSpecular"), 0.08f + gloss * 0.55f);
+        glUniform1i(program.Uniform("uPointMask"), PointMask(*draw.item, lights));
+    }
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(program.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -147,7 +185,8 @@ void DrawOne(ShaderProgram& program, const SubDraw& draw) {
 }
 
 void DrawList(const std::vector<SubDraw>& draws, const RenderPipeline::View& view, const ChosenLights& lights,
-              const glm::vec4& ambient, std::vector<ShaderProgram*>& prepared) {
+              const glm::vec4& ambient, const std::vector<glm::vec4>& casters,
+              std::vector<ShaderProgram*>& prepared) {
     ShaderProgram* current = nullptr;
     int culling = -1;  // unknown
     for (const SubDraw& draw : draws) {
@@ -155,7 +194,7 @@ void DrawList(const std::vector<SubDraw>& draws, const RenderPipeline::View& vie
             current = draw.program;
             current->Use();
             if (std::find(prepared.begin(), prepared.end(), current) == prepared.end()) {
-                SetViewUniforms(*current, view, lights, ambient);
+                SetViewUniforms(*current, view, lights, ambient, casters);
                 prepared.push_back(current);
             }
         }
@@ -168,8 +207,20 @@ void DrawList(const std::vector<SubDraw>& draws, const RenderPipeline::View& vie
                 glDisable(GL_CULL_FACE);
             }
         }
-        DrawOne(*current, draw);
+        DrawOne(*current, draw, lights);
     }
+}
+
+// The program a material draws with at a quality level: lit materials get the variant with the level's
+// point lights and shadows, and metal reflects the environment where the level allows.
+ShaderProgram* ProgramFor(const Material& material, const QualityLevel& level, bool environment) {
+    if (material.shader != ShaderKind::Lit) {
+        return BuiltinShaders::Get(material.shader);
+    }
+    const bool metal = material.GetFloat("_Metallic") > 0.0f;
+    return BuiltinShaders::Get(
+        ShaderKind::Lit, BuiltinShaders::LitVariant(level.pointLights, level.shadows, metal, environment,
+                                                    level.pointLights >= 6));
 }
 
 // Fully transparent surfaces with no glow add nothing to the picture (a widget faded out).
@@ -212,6 +263,8 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
     transparent.clear();
     prepared.clear();
     const Frustum frustum(view.projection * view.view);
+    const QualityLevel& level = QualitySettings::CurrentLevel();
+    const bool environment = level.reflections && RenderSettings::Environment();
     for (const Item& item : items) {
         if (!item.mesh || !item.gpu || !item.materials || item.materials->empty() ||
             !frustum.Sees(item.center, item.radius)) {
@@ -222,7 +275,7 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
         for (int s = 0; s < static_cast<int>(item.mesh->subMeshes.size()); ++s) {
             std::size_t index = std::min(static_cast<std::size_t>(s), item.materials->size() - 1);
             Material* material = (*item.materials)[index].get();
-            ShaderProgram* program = material ? BuiltinShaders::Get(material->shader) : nullptr;
+            ShaderProgram* program = material ? ProgramFor(*material, level, environment) : nullptr;
             if (!program) {
                 continue;
             }
@@ -238,14 +291,21 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
                      [](const SubDraw& a, const SubDraw& b) { return a.distance < b.distance; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const SubDraw& a, const SubDraw& b) { return a.distance > b.distance; });
-    ChosenLights chosen = Choose(lights, view.position);
+    ChosenLights chosen = Choose(lights, view.position, QualitySettings::CurrentLevel().pointLights);
+    static std::vector<glm::vec4> casters;
+    casters.clear();
+    for (const Item& item : items) {
+        if (item.casterRadius > 0 && casters.size() < MAX_SHADOW_CASTERS) {
+            casters.emplace_back(item.center, item.casterRadius);
+        }
+    }
     glDisable(GL_BLEND);
-    DrawList(opaque, view, chosen, ambient, prepared);
+    DrawList(opaque, view, chosen, ambient, casters, prepared);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawList(transparent, view, chosen, ambient, prepared);
+        DrawList(transparent, view, chosen, ambient, casters, prepared);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

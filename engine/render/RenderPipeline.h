@@ -38,6 +38,7 @@ public:
         const MaterialPropertyBlock* overrides = nullptr;  ///< may be none
         glm::vec3 center{0.0f};  ///< centre of a sphere around the mesh in the world, scene units
         float radius = -1;       ///< that sphere's radius; negative: unknown (never culled)
+        float casterRadius = 0;  ///< > 0: casts a round shadow of this radius around center (the ball)
     };
     /// A light in world space.
     struct Light {

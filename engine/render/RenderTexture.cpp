@@ -115,6 +115,15 @@ bool RenderTexture::BeginRender() {
     return true;
 }
 
+bool RenderTexture::BindResolved() {
+    if (!Create()) {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+    glViewport(0, 0, width, height);
+    return true;
+}
+
 void RenderTexture::EndRender() {
     if (sampleFramebuffer && IsCreated()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sampleFramebuffer);

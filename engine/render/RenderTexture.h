@@ -39,6 +39,9 @@ public:
     bool BeginRender();
     /// Finishes a render (resolves the samples into the colour texture).
     void EndRender();
+    /// Binds the resolved colour as the draw target with a full viewport (drawing over a finished
+    /// render, as bloom does); false when it cannot be created.
+    bool BindResolved();
     /// Reads the colour into rgba (bottom row first); false without GL objects.
     bool ReadPixels(std::vector<std::uint8_t>& rgba);
 

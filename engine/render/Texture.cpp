@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <map>
 
 #include <stb_image.h>
@@ -8,9 +9,39 @@
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine {
 namespace {
+
+// Halves an RGBA image (2x2 box filter; an odd last row or column is dropped).
+std::vector<std::uint8_t> Halved(const std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    auto at = [&](int x, int y, int c) {
+        x = std::min(x, width - 1);
+        y = std::min(y, height - 1);
+        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)) *
+                        4 +
+                    static_cast<std::size_t>(c)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)) *
+                        4 +
+                    static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    width = w;
+    height = h;
+    return out;
+}
 
 std::map<std::string, std::shared_ptr<Texture>>& Cache() {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
@@ -79,6 +110,9 @@ unsigned Texture::Handle() {
         handle = 0;
         dirty = true;
     }
+    if (qualityGeneration != QualitySettings::Generation()) {
+        dirty = true;
+    }
     if (!dirty) {
         return handle;
     }
@@ -87,7 +121,20 @@ unsigned Texture::Handle() {
     }
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const int largest = QualitySettings::CurrentLevel().maxTextureSize;
+    if (std::max(width, height) > largest) {
+        int w = width, h = height;
+        std::vector<std::uint8_t> smaller = Halved(pixels, w, h);
+        while (std::max(w, h) > largest) {
+            smaller = Halved(smaller, w, h);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        uploadedWidth = w;
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        uploadedWidth = width;
+    }
+    qualityGeneration = QualitySettings::Generation();
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

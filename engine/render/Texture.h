@@ -29,8 +29,11 @@ public:
     int Height() const { return height; }
     /// Replaces the pixels (uploaded again on next use).
     void SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> rgba);
-    /// The GL texture, uploaded when needed; 0 without a context.
+    /// The GL texture, uploaded when needed (halved until no side exceeds the quality level's largest
+    /// texture side); 0 without a context.
     unsigned Handle();
+    /// Width of what was last uploaded, pixels (0 before).
+    int UploadedWidth() const { return uploadedWidth; }
     /// Makes this the colour of a render texture: it samples that GL texture (owned by the render texture).
     void SetExternal(unsigned handle, int newWidth, int newHeight, int generation);
 
@@ -42,6 +45,8 @@ private:
     int generation = -1;
     bool dirty = true;
     bool external = false;
+    int qualityGeneration = -1;  // of the quality level at the last upload
+    int uploadedWidth = 0;
 };
 
 }  // namespace engine

@@ -96,6 +96,9 @@ TEST_F(KorvaneApp, HeadlessRunReachesTheMainMenuAndReportsIt) {
     EXPECT_EQ(report.at("features").at("gear:5"), 0);
     EXPECT_GT(report.at("frame_cpu_mean_ms").get<double>(), 0.0);
     EXPECT_GT(report.at("frame_cpu_p99_ms").get<double>(), 0.0);
+    EXPECT_EQ(report.at("camera_state"), "STATE_IDLE");        // the attract flight has the camera
+    EXPECT_GT(report.at("camera_travel").get<double>(), 1.0);  // and flies it
+    EXPECT_EQ(report.at("ball_out_of_view_frames"), 0);        // no play yet
     // The menu music starts 0.5 s and the menu, with the HUD's engine sound, 2 s after start-up.
     EXPECT_EQ(report.at("sounds"), (nlohmann::json{{"hudEngineSpeaker", 1}, {"menuMusicSpeaker", 1}}));
     EXPECT_TRUE(fs::exists(directory / "data" / "config.dat"));

@@ -10,7 +10,7 @@ KNOWN = {
     "MeshFilter": {"shape", "shapes"},
     "MeshRenderer": {"materials", "enabled"},
     "Camera": {"fieldOfView", "nearClipPlane", "farClipPlane", "orthographic", "orthographicSize", "clearFlags",
-               "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled"},
+               "backgroundColor", "cullingMask", "cullingLayers", "depth", "enabled", "bloom"},
     "Light": {"lightType", "color", "intensity", "range", "enabled"},
     "AudioSource": {"clip", "loop", "volume", "pitch", "group", "playOnAwake"},
     "TextMesh": None,
@@ -23,7 +23,8 @@ KNOWN.update({
     "Gearbox": set(), "VertexGroups": {"data"}, "Speedometer": set(), "Tachometer": set(),
     # controller, cameras, HUD, texts
     "Game": {"musicVolume", "sfxVolume", "graphicsQualityLevel", "graphicsResolution", "graphicsFrameRate"},
-    "MainCamera": set(), "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
+    "MainCamera": {"tutorialTimeline", "insertCoinTimeline"},
+    "Animator": {"controller", "enabled"}, "TimelinePlayer": {"enabled"}, "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
     "Display": {"dotColumns", "dotRows"}, "DisplayText": set(),
     "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "characterSize"},
     "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(),

@@ -93,14 +93,20 @@ class Scene:
         self.roots.append(node)
         return node
 
-    def material(self, name, color, emission=(0.0, 0.0, 0.0), metallic=0.0, smoothness=0.5, unlit=False):
-        """A shared material: every renderer naming it draws with (and changes) the same one."""
+    def material(self, name, color, emission=(0.0, 0.0, 0.0), metallic=0.0, smoothness=0.5, unlit=False,
+                 texture=None, casts_shadow=False):
+        """A shared material: every renderer naming it draws with (and changes) the same one. texture is
+        a path under assets/; casts_shadow makes its renderers cast a round shadow (the ball)."""
         color = list(color) if len(color) == 4 else list(color) + [1.0]
         fields = {"shader": "unlit" if unlit else "lit", "color": color, "emission": list(emission)[:3]}
+        if texture:
+            fields["texture"] = texture
         if color[3] < 1.0:
             fields["transparent"] = True
         if not unlit:
             fields["floats"] = {"_Metallic": metallic, "_Glossiness": smoothness}
+            if casts_shadow:
+                fields["floats"]["_CastShadow"] = 1.0
         self.materials[name] = fields
         return name
 
