@@ -3,6 +3,7 @@
 #include "boot/BootComponents.h"
 #include "boot/Loader.h"
 #include "boot/SplashScreen.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextComponents.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 #include "game/PlayStats.h"
@@ -20,12 +22,14 @@
 #include "text/TextComponents.h"
 
 void GameLoop::RegisterComponents(engine::ComponentRegistry& registry) {
-    engine::PhysicsComponents::Register(registry);
-    engine::RenderComponents::Register(registry);
-    engine::AudioComponents::Register(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterAnimComponents(registry);
+    engine::RegisterTextComponents(registry);
     RegisterGameComponents(registry);
     RegisterTableComponents(registry);
-    RegisterTextComponents(registry);
+    RegisterLocalizationComponents(registry);
     RegisterBootComponents(registry);
 }
 
