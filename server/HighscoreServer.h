@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/Protocol.h"
 #include "server/RateLimiter.h"
 #include "server/RefusalLog.h"
 #include "server/RequestParser.h"
@@ -31,8 +32,8 @@ class Session;
 
 class HighscoreServer {
 public:
-    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = 3;
-    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = 5;
+    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = Protocol::SERVER_HIGHSCORES_ERROR;
+    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = Protocol::SERVER_PUT_SCORE_ERROR;
 
     HighscoreServer(asio::io_context& io, ServerSettings settings, ScoreStore& store);
     ~HighscoreServer();

@@ -52,7 +52,7 @@ bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error
             // The client accepts replies up to 1 MiB: 3000 entries of the longest nicknames fit.
             ok = Number(value, tableSize, 1, 3000);
         } else if (flag == "--max-pairs") {
-            ok = Number(value, maxPairs, 1, 32767);
+            ok = Number(value, maxPairs, 1, Protocol::MAX_PAIRS);
         } else if (flag == "--idle-timeout-ms") {
             ok = Number(value, idleTimeoutMillis, 1, 3600000);
         } else if (flag == "--rate-limit") {
