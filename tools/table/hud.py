@@ -152,7 +152,8 @@ def label(parent, name, position, size, font="display", color=(1.0, 1.0, 1.0, 1.
 
 def build_input_box(canvas):
     """The nickname dialog: a panel with its title, message, field (typed text and placeholder),
-    error line and OK and Cancel buttons, in front of every other widget."""
+    error line and OK and Cancel buttons, in front of every other widget. Its panel, field and buttons
+    are opaque, so they are drawn before the blended labels on them."""
     box = canvas.child("InputBox", [0.0, 0.2, HUD_DEPTH - 0.6], layer=LAYER_HUD)
     visual(box, box_mesh([2.2, 1.75, 0.02]), "hudDialog")
     box.comp("InputBox")
@@ -166,7 +167,7 @@ def build_input_box(canvas):
     label(box, "Error", [0.0, -0.3, -0.02], 0.1, font="body", color=(1.0, 0.35, 0.3, 1.0), width=2.0)
     for name, x in (("OkButton", 0.5), ("CancelButton", -0.5)):
         button = box.child(name, [x, -0.62, -0.02], layer=LAYER_HUD)
-        visual(button, box_mesh([0.9, 0.28, 0.01]), "hudButton")
+        visual(button, box_mesh([0.9, 0.28, 0.01]), "hudDialogButton")
         button.comp("BoxCollider", size=[0.9, 0.28, 0.01])
         label(button, "Text", [0.0, 0.0, -0.01], 0.13)
 
