@@ -252,7 +252,7 @@ void AutoPlayer::Nudge(Game& game, double now) {
 
 void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) {
     const float width = static_cast<float>(screenWidth);
-    const float y = static_cast<float>(screenHeight) * 0.5f;
+    const float y = static_cast<float>(screenHeight) * 0.1f;  // low, where thumbs rest and no widget is
     if (game.state != Game::STATE_PLAY) {
         if (left.down) {
             Release(left, LEFT_FINGER);

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameLoop.h"
 #include "hud/Hud.h"
+#include "hud/InputBox.h"
 
 PlayDriver::PlayDriver() = default;
 
@@ -84,7 +85,11 @@ void PlayDriver::BeforeInput(GameLoop& loop) {
 
 void PlayDriver::AfterFrame(GameLoop& loop) {
     Game& game = loop.GetGame();
-    if (settings.play && game.state == Game::STATE_MAIN_MENU) {
+    // The bot answers the nickname dialog after a game over with Cancel, and plays the next game.
+    if (bot && game.state == Game::STATE_GET_NICK) {
+        Hud::instance->inputBox->Cancelled();
+    }
+    if ((settings.play || bot) && game.state == Game::STATE_MAIN_MENU) {
         StartGameFromMenu(game);
     }
     if (!settings.recordPath.empty()) {
