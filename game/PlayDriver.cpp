@@ -92,6 +92,11 @@ void PlayDriver::AfterFrame(GameLoop& loop) {
     if ((settings.play || bot) && game.state == Game::STATE_MAIN_MENU) {
         StartGameFromMenu(game);
     }
+    // A run without the menus leaves the game-over nickname dialog as its cancel button does (back
+    // to the main menu, where the next game starts), so a long run plays game after game.
+    if (settings.play && game.state == Game::STATE_GET_NICK && Hud::instance->inputBox != nullptr) {
+        game.Cancelled(*Hud::instance->inputBox);
+    }
     if (!settings.recordPath.empty()) {
         pending.deltaTime = engine::Time::DeltaTime();
         recording.frames.push_back(std::move(pending));
