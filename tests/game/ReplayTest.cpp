@@ -6,12 +6,14 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "game/PlayDriver.h"
+#include "game/PlayStats.h"
 #include "table/Ball.h"
 #include "tests/game/TableSceneFixture.h"
 
@@ -22,6 +24,7 @@ struct End {
     engine::Vector3 ballPosition{0.0f};
     engine::Vector3 ballVelocity{0.0f};
     std::uint8_t state = 0;
+    std::map<std::string, std::int64_t> hits;
 };
 
 class Replay : public TableScene {
@@ -48,7 +51,8 @@ protected:
         const int frames = settings.replayPath.empty() ? FRAMES : static_cast<int>(driver.ReplayFrames());
         RunFrames(frames);
         EXPECT_TRUE(driver.Finish(error)) << error;
-        End end{game.score, game.ball->body->Position(), game.ball->body->Velocity(), game.state};
+        End end{game.score, game.ball->body->Position(), game.ball->body->Velocity(), game.state,
+                PlayStats::Get().hits};
         loop.reset();
         return end;
     }
@@ -58,10 +62,12 @@ TEST_F(Replay, ARecordedGameReplaysToTheSameEnd) {
     const std::string path =
         (dataDirectory.parent_path() / ("korvane-replay-" + std::to_string(::getpid()))).string();
     const End played = Run({true, true, path, ""}, true);
-    EXPECT_GT(played.score, 0) << "the bot scored";
+    EXPECT_GT(played.hits.count("plunger"), 0u) << "the bot launched the ball";
+    EXPECT_GT(played.hits.size(), 3u) << "and it went round the table";
     const End replayed = Run({false, false, "", path}, false);
     EXPECT_EQ(replayed.score, played.score);
     EXPECT_EQ(replayed.state, played.state);
+    EXPECT_EQ(replayed.hits, played.hits) << "every element was hit as often";
     EXPECT_EQ(std::memcmp(&replayed.ballPosition, &played.ballPosition, sizeof(engine::Vector3)), 0)
         << "the ball ends at the same place, bit for bit";
     EXPECT_EQ(std::memcmp(&replayed.ballVelocity, &played.ballVelocity, sizeof(engine::Vector3)), 0);
