@@ -12,7 +12,7 @@ the floor, z up the table; the playfield is y = 0.05). Curves are smooth and nev
 keys, so a span between two keys stays inside the box the two keys span; the generator checks that no
 such box reaches the glass (top at y = 1.31 over the cabinet) or the backbox. Python 3, no modules.
 
-    python3 tools/anim/make_camera_anims.py
+    python3 tools/anim/make_camera_anims.py [OUT_DIR]   (default assets/anim)
 """
 
 import json
@@ -197,8 +197,8 @@ def tutorial():
     }
 
 
-def write(name, data):
-    path = os.path.join(OUT, name)
+def write(folder, name, data):
+    path = os.path.join(folder, name)
     text = json.dumps(data, indent=1) + "\n"
     with open(path, "w") as out:
         out.write(text)
@@ -206,10 +206,11 @@ def write(name, data):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    folder = sys.argv[1] if len(sys.argv) > 1 else OUT
+    os.makedirs(folder, exist_ok=True)
     for name, data in (("attractFlight.json", attract_flight()), ("insertCoin.timeline.json", insert_coin()),
                        ("tutorial.timeline.json", tutorial())):
-        print(write(name, data))
+        print(write(folder, name, data))
 
 
 if __name__ == "__main__":
