@@ -16,6 +16,7 @@
 #include "game/CountDownTimer.h"
 #include "game/Pausable.h"
 #include "game/RuleCounters.h"
+#include "net/Protocol.h"
 
 class Ball;
 class Hand;
@@ -92,7 +93,7 @@ public:
     static inline std::uint8_t LANG = 0;
 
     /// Service id of the highscore server connection.
-    static constexpr std::int32_t SERVICE_ID = 2;
+    static constexpr std::int32_t SERVICE_ID = Protocol::SERVICE_ID;
 
     /// The single controller, set at start-up.
     static Game* instance;

@@ -21,8 +21,6 @@
 #include "hud/TextRenderer.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-    // The cameras' and widgets' animators and timeline players come with the game's types.
-    engine::AnimComponents::Register(registry);
     registry.Register<Game>("Game")
         .Field("musicVolume", &Game::musicVolume)
         .Field("sfxVolume", &Game::sfxVolume)

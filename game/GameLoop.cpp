@@ -1,5 +1,6 @@
 #include "game/GameLoop.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/text/TextComponents.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 #include "game/PlayStats.h"
@@ -16,12 +18,14 @@
 #include "text/TextComponents.h"
 
 void GameLoop::RegisterComponents(engine::ComponentRegistry& registry) {
-    engine::PhysicsComponents::Register(registry);
-    engine::RenderComponents::Register(registry);
-    engine::AudioComponents::Register(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterAnimComponents(registry);
+    engine::RegisterTextComponents(registry);
     RegisterGameComponents(registry);
     RegisterTableComponents(registry);
-    RegisterTextComponents(registry);
+    RegisterLocalizationComponents(registry);
 }
 
 GameLoop::GameLoop(const std::string& scenePath, engine::ApplicationOptions options)

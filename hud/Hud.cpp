@@ -20,6 +20,7 @@
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
+#include "hud/RoundButton.h"
 #include "hud/TextBox.h"
 #include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
@@ -32,13 +33,6 @@ constexpr float LAYOUT_MARGIN = 0.015f;  // of the longer screen side
 // Half-size of the mesh of a widget's object, in its own frame.
 engine::Vector3 MeshExtents(const engine::Component& widget) {
     return widget.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds().extents;
-}
-
-// Round buttons never enter the visible list and have a class of their own; the HUD only needs to
-// know one for its click sound.
-bool IsRoundButton(const HudComponent* widget) {
-    const std::string_view name = widget->GetObject().Name();
-    return name == std::string_view("buttonPlus") || name == std::string_view("buttonMinus");
 }
 
 template <class T>
@@ -172,6 +166,9 @@ void Hud::FindWidgets() {
 
 void Hud::ManagedUpdate() {
     WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
+    if (inputBox->IsShown()) {
+        inputBox->ManagedUpdate();
+    }
     if (display->GetObject().ActiveInHierarchy()) {
         display->ManagedUpdate();
     }
@@ -179,6 +176,11 @@ void Hud::ManagedUpdate() {
         if (box->enabled && box->GetObject().ActiveInHierarchy()) {
             box->ManagedUpdate();
         }
+    }
+    // Repainted only in frames in which the controller took a new frame-rate sample.
+    if (drawFPS && Game::instance != nullptr &&
+        Game::instance->fpsLastStamp == static_cast<int>(engine::Time::FrameCount())) {
+        graphicsFPSLabel->SetFreeText("FPS: " + std::to_string(Game::instance->fps), true);
     }
 }
 
@@ -239,7 +241,8 @@ bool Hud::GetInput() {
                 if (widget->PointerReleased(CastRay(touch.x, touch.y))) {
                     if (dynamic_cast<MenuButton*>(widget) != nullptr) {
                         buttonPressedSpeaker->Play();
-                    } else if (dynamic_cast<BackButton*>(widget) != nullptr || IsRoundButton(widget)) {
+                    } else if (dynamic_cast<BackButton*>(widget) != nullptr ||
+                               dynamic_cast<RoundButton*>(widget) != nullptr) {
                         buttonBackSpeaker->Play();
                     }
                 }

@@ -138,3 +138,23 @@ TEST_F(KorvaneApp, WindowedRunSavesAPictureOfTheLitTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten minutes of the bot playing the table start every sound of plain play: flippers, plunger,
+// kickers, pop bumpers, the ball's engine, the plates' hum, lamps and lamp rows, the serve and the music.
+TEST_F(KorvaneApp, AutoplaySoundsTheTable) {
+    const RunResult run = Korvane("--headless --play --autoplay --sim-seconds 600 --report '" +
+                                  (directory / "report.json").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const nlohmann::json report = ReadReport();
+    ASSERT_GE(report.at("games_started").get<int>(), 1);
+    const nlohmann::json& sounds = report.at("sounds");
+    for (const char* speaker : {"upSpeaker", "downSpeaker", "pushSpeaker", "bumperSpeaker", "bounceSpeaker",
+                                "engineSpeaker", "voltageSpeaker", "switchOnSpeaker", "switchSpeaker",
+                                "ignitionSpeaker", "garageMusicSpeaker", "gameMusicSpeaker", "goSpeaker"}) {
+        EXPECT_GE(sounds.value(speaker, 0), 1) << speaker;
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// Game's settings: config.dat, the first-run defaults and the Set.../Change... operations.
+// Game's settings: config.dat, the first-run defaults and the Set.../Change... operations. Declared in
+// game/Game.h with the rest of the controller; the file layout is persistence/ConfigFile.
 
 #include <algorithm>
 
