@@ -92,7 +92,7 @@ void BM_FiftyWidgetAnimators(benchmark::State& state) {
                       {"from": "press", "to": "in", "blend": 0.1, "conditions": [{"parameter": "state", "value": 1}]}]
     })";
     engine::ComponentRegistry registry;
-    engine::AnimComponents::Register(registry);
+    engine::RegisterAnimComponents(registry);
     registry.Register<Widget>("Widget").Method("Pressed", &Widget::Pressed);
     std::string objects;
     for (int i = 0; i < 50; ++i) {
@@ -106,7 +106,7 @@ void BM_FiftyWidgetAnimators(benchmark::State& state) {
         objects += file.string();
         objects += R"("}]})";
     }
-    engine::RenderComponents::Register(registry);
+    engine::RegisterRenderComponents(registry);
     std::unique_ptr<engine::Scene> scene =
         engine::SceneLoader::LoadText(R"({"objects": [)" + objects + "]}", "widgets.json", registry);
     scene->Start();

@@ -91,7 +91,7 @@ def curves(name, keys, interpolation="smooth"):
 # Three clips; each ends on the pose the next one starts from, and the hand-over cross-fades over
 # the last BLEND seconds of the ending clip, so the flight never stops.
 BLEND = 1.5
-FRONT = ((CENTRE_X, 4.3, -9.2), (CENTRE_X, 0.0, -0.6))
+FRONT = ((CENTRE_X, 2.975, -6.425), (CENTRE_X, 0.05, -0.5))  # the scene's first camera pose
 HIGH_FRONT = ((CENTRE_X, 5.4, -6.8), (CENTRE_X, 0.0, 1.6))
 BUMPERS_LEFT = ((-2.3, 2.6, 0.9), (-0.7, 0.3, 3.7))
 BUMPERS_RIGHT = ((1.9, 2.7, 1.2), (-0.3, 0.3, 3.7))

@@ -53,7 +53,8 @@ def build_anchors(table):
 
 
 def build_main_camera(table):
-    pos, aim = P(CENTRE_X, 3.9, -8.4), P(CENTRE_X, 0.0, -0.5)
+    # The first pose of the attract flight (tools/anim/make_camera_anims.py), so the first frame shows it.
+    pos, aim = P(CENTRE_X, 2.925, -6.425), P(CENTRE_X, 0.0, -0.5)
     cam = table.child("Main Camera", pos, look_rotation(pos, aim))
     # 70 degrees tall is about 43 wide on a portrait phone: enough width that the ball, chased from
     # 1.5-2 units above and 2-3.5 behind, stays in the picture when it runs down an outer lane.
