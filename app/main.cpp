@@ -120,12 +120,15 @@ int main(int argc, char** argv) {
             std::max<std::int64_t>(1, driver.ReplayFrames());  // a replay ends with its recording
     }
     try {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), runnerOptions);
+        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), runnerOptions,
+                      options.startUpScenes);
         if (!loop.Start()) {
             std::cerr << "korvane: cannot open a window\n";
             return 1;
         }
-        driver.Attach(loop);
+        if (!options.startUpScenes) {
+            driver.Attach(loop);  // the drivers work on the table, which the start-up scenes load later
+        }
         if (!options.screenshotPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(options.screenshotPath,
