@@ -64,6 +64,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                                   : options.autoplay) = true;
             continue;
         }
+        if (flag == "--boot") {
+            options.startUpScenes = true;
+            continue;
+        }
         if (!IsValueFlag(flag)) {
             error = "unknown flag '" + flag + "'";
             return std::nullopt;
@@ -123,6 +127,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     if (!options.replayPath.empty() && (options.autoplay || options.fixedDeltaTime)) {
         error =
             "--replay takes its frame times and its bot from the recording; drop --autoplay and --fixed-dt";
+        return std::nullopt;
+    }
+    if (options.startUpScenes && (options.play || options.autoplay || !options.recordPath.empty() ||
+                                  !options.replayPath.empty() || !options.reportPath.empty())) {
+        error =
+            "--boot shows the start-up scenes to a player; drop --play, --autoplay, --record, --replay and "
+            "--report";
         return std::nullopt;
     }
     if (options.headless && !options.screenshotPath.empty()) {

@@ -37,6 +37,10 @@ struct Report {
     std::map<std::string, std::int64_t> cutScenes;  ///< shots played, by the state's name
     std::map<std::string, std::int64_t> features;   ///< rule features reached ("mode:drift" ...)
     std::int64_t bestScore = 0;                     ///< highest score of any game of the run
+    // What the main camera did.
+    std::string cameraState;               ///< name of its state constant in the last frame
+    double cameraTravel = 0.0;             ///< distance it moved over the run, scene units
+    std::int64_t ballOutOfViewFrames = 0;  ///< frames of play with the ball's centre outside its view
     /// Plays started during the run, by speaker name (engine::AudioSource::PlayCounts).
     std::map<std::string, int> sounds;
 

@@ -11,6 +11,7 @@
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "camera/MainCamera.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,6 +61,9 @@ Report MakeReport(GameLoop& loop) {
     report.physicsSteps = loop.PhysicsSteps();
     report.frameCpuMeanMs = stats.MeanMilliseconds();
     report.frameCpuP99Ms = stats.Percentile99Milliseconds();
+    report.cameraState = MainCamera::StateName(game.mainCamera->state);
+    report.cameraTravel = game.mainCamera->travel;
+    report.ballOutOfViewFrames = game.mainCamera->ballOutOfViewFrames;
     report.frameMedianMs = stats.MedianMilliseconds();
     report.peakMemoryMb = PeakMemoryMegabytes();
     report.sounds = engine::AudioSource::PlayCounts();
@@ -116,12 +120,15 @@ int main(int argc, char** argv) {
             std::max<std::int64_t>(1, driver.ReplayFrames());  // a replay ends with its recording
     }
     try {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), runnerOptions);
+        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), runnerOptions,
+                      options.startUpScenes);
         if (!loop.Start()) {
             std::cerr << "korvane: cannot open a window\n";
             return 1;
         }
-        driver.Attach(loop);
+        if (!options.startUpScenes) {
+            driver.Attach(loop);  // the drivers work on the table, which the start-up scenes load later
+        }
         if (!options.screenshotPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(options.screenshotPath,

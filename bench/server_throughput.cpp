@@ -1,6 +1,10 @@
 // Requests per second and 99th-percentile latency of korvane-server with 1, 16 and 128 concurrent
 // clients, on 2 cores (the program pins itself and the server to two CPUs), with 10,000 stored
 // scores. Each client is a blocking TCP connection that sends a request and waits for its answer.
+// The SQLite store by default; KORVANE_BENCH_DB=postgresql://... measures a PostgreSQL store
+// instead (give it an empty database: 10,000 scores are stored first), KORVANE_BENCH_SERVER another
+// korvane-server binary and KORVANE_BENCH_FLAGS its extra flags (default: no per-address cap, as every client
+// is local).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -137,9 +141,20 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
         directory = mkdtemp(pattern.data());
         std::string binary = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "korvane-server";
+        if (const char* other = std::getenv("KORVANE_BENCH_SERVER")) {
+            binary = other;
+        }
         std::string log = (directory / "server.log").string();
         std::string db = (directory / "scores.db").string();
+        if (const char* uri = std::getenv("KORVANE_BENCH_DB")) {
+            db = uri;
+        }
         std::vector<std::string> arguments = {binary, "--port", "0", "--db", db, "--rate-limit", "0"};
+        const char* flags = std::getenv("KORVANE_BENCH_FLAGS");
+        std::istringstream extra(flags != nullptr ? flags : "--max-per-address 100000");
+        for (std::string flag; extra >> flag;) {
+            arguments.push_back(flag);
+        }
         std::vector<char*> argv;
         for (auto& argument : arguments) {
             argv.push_back(argument.data());

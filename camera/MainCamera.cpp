@@ -1,66 +1,176 @@
 #include "camera/MainCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/ScreenCamera.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/TimelinePlayer.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Euler.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/MeshData.h"
 #include "game/Game.h"
+#include "persistence/ValueReader.h"
+#include "persistence/ValueWriter.h"
+#include "table/Ball.h"
 
 namespace {
-constexpr float RETURN_TO_ANIMATION_TIME = 1.0f;                  // s
-constexpr float INSERT_COIN_TIME = 1.5f;                          // s
-const engine::Vector3 TUTORIAL_VIEW(0.0f, 3.950001f, -3.14397f);  // in the parent's frame, scene units
+constexpr float SEQUENCE_FLIGHT_TIME = 1.0f;  // s to the opening view of a sequence and back
+constexpr float LOOK_AHEAD = 10.0f;           // scene units to the look-at point of a pose
+// Opening views of the two sequences, in the parent's frame, looking straight down.
+const engine::Vector3 INSERT_COIN_VIEW(0.0f, 3.950001f, -5.01f);
+const engine::Vector3 TUTORIAL_VIEW(0.0f, 3.950001f, -3.14397f);
+const engine::Vector3 STRAIGHT_DOWN(0.0f, -10.0f, 0.0f);
+const engine::Vector3 WORLD_UP(0.0f, 1.0f, 0.0f);
+const char* const ANIM_SPEED = "animSpeed";
+
+engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float f) {
+    return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
+}
 }  // namespace
 
+const char* MainCamera::StateName(std::uint8_t value) {
+    static const char* const names[] = {"STATE_IDLE",
+                                        "STATE_FOLLOW_BALL",
+                                        "STATE_MOVE_TO",
+                                        "STATE_MOVE_ENDED",
+                                        "STATE_RETURN_ANIMATION",
+                                        "STATE_START_TUTORIAL",
+                                        "STATE_RESUME_ANIMATOR",
+                                        "STATE_MOVE_SAVED_POSITION",
+                                        "STATE_START_INSERT_COIN"};
+    return value < std::size(names) ? names[value] : "";
+}
+
+void MainCamera::Awake() {
+    cam = GetObject().GetComponent<engine::Camera>();
+    camAnimator = GetObject().GetComponent<engine::Animator>();
+    director = GetObject().GetComponent<engine::TimelinePlayer>();
+    if (director != nullptr) {
+        director->enabled = false;
+    }
+}
+
+void MainCamera::OnDestroy() {
+    if (renderTexture) {
+        renderTexture->Release();
+    }
+}
+
 void MainCamera::ManagedUpdate() {
+    const float deltaTime = engine::Time::DeltaTime();
+    Measure();
     switch (state) {
-        case STATE_MOVE_TO: {
-            moveTime += engine::Time::DeltaTime();
-            if (moveTime > moveEndTime) {
-                moveTime = moveEndTime;
-                state = nextState;
-            }
-            const float f = moveEndTime > 0.0f ? std::clamp(moveTime / moveEndTime, 0.0f, 1.0f) : 1.0f;
-            GetTransform().SetPosition(startPosition + (endPosition - startPosition) * f);
-            LookAt(startTarget + (endTarget - startTarget) * f);
+        case STATE_FOLLOW_BALL:
+            FollowStep(deltaTime);
             break;
-        }
-        case STATE_START_INSERT_COIN:
-            // The start-of-game flight: the game starts when it has played.
-            moveTime += engine::Time::DeltaTime();
-            if (moveTime >= INSERT_COIN_TIME) {
-                state = STATE_IDLE;
-                CoinInserted();
-            }
+        case STATE_MOVE_TO:
+            MoveStep(deltaTime);
             break;
         case STATE_RETURN_ANIMATION:
+            StartAnimator();
+            state = STATE_IDLE;
+            break;
         case STATE_START_TUTORIAL:
+        case STATE_START_INSERT_COIN:
+            StartAnimator();
+            if (director != nullptr) {
+                director->Play();
+            }
+            state = STATE_IDLE;
+            break;
         case STATE_RESUME_ANIMATOR:
             state = STATE_IDLE;
             break;
         case STATE_MOVE_SAVED_POSITION:
-            GetTransform().SetPosition(savedPosition);
-            GetTransform().SetRotation(savedRotation);
-            state = savedState;
+            MoveToSavedPositionStep(deltaTime);
             break;
-        default:  // IDLE, MOVE_ENDED, FOLLOW_BALL
+        default:  // IDLE, MOVE_ENDED: the animator or the timeline may move the camera
             break;
+    }
+    const Game* game = Game::instance;
+    if (cam != nullptr && game != nullptr && game->state == Game::STATE_PLAY && game->ball != nullptr) {
+        const engine::Vector3 view = cam->WorldToViewportPoint(game->ball->GetTransform().Position());
+        if (view.x < 0.0f || view.x > 1.0f || view.y < 0.0f || view.y > 1.0f || view.z < cam->nearClipPlane ||
+            view.z > cam->farClipPlane) {
+            ++ballOutOfViewFrames;
+        }
     }
 }
 
-void MainCamera::StartInsertCoin() {
-    moveTime = 0.0f;
-    state = STATE_START_INSERT_COIN;
+void MainCamera::Measure() {
+    // Counted here, at the start of the frame, so moves made by the animator and the timeline after
+    // the previous frame's hooks count as well.
+    const engine::Vector3 position = GetTransform().Position();
+    if (measured) {
+        travel += static_cast<double>(glm::length(position - lastPosition));
+    }
+    lastPosition = position;
+    measured = true;
 }
 
-void MainCamera::CoinInserted() {
-    Game::instance->StartNewGame();
+void MainCamera::FollowStep(float deltaTime) {
+    const Game& game = *Game::instance;
+    const engine::Transform& table = game.table->GetTransform();
+    const engine::Vector3 ballPosition = game.ball->GetTransform().Position();
+    const engine::Vector3 b = table.InverseTransformPoint(ballPosition);
+    const engine::Bounds& bounds = game.tableBounds;
+    const engine::Vector3 boundsMin = bounds.center - bounds.extents;
+    const engine::Vector3 size = bounds.extents * 2.0f;
+
+    const float t = size.z > 0.0f ? std::clamp((b.z - boundsMin.z) / size.z, 0.0f, 1.0f) : 0.0f;
+    const float u = 1.0f - t;
+    const engine::Vector3 chase(0.0f, b.y + 2.0f - 0.5f * u,
+                                std::max(b.z - (2.0f + 1.5f * u), boundsMin.z + 0.5f));
+    engine::Vector3 p = table.TransformPoint(chase);
+    float kp = (2.0f + 2.5f * u) * deltaTime;
+    float kt = (3.0f + 1.5f * u) * deltaTime;
+    if (game.sensorCamera != nullptr) {
+        p = game.sensorCamera->GetTransform().Position();
+        kp *= game.sensorCameraLerpSpeedMultiplier;
+        kt *= game.sensorCameraLerpSpeedMultiplier;
+    }
+    followPosition = Lerp(GetTransform().Position(), p, kp);
+    GetTransform().SetPosition(followPosition);
+    followTarget = Lerp(prevTargetPosition, ballPosition, kt);
+    LookAt(followTarget);
+    prevTargetPosition = followTarget;
+}
+
+void MainCamera::MoveStep(float deltaTime) {
+    moveTime += deltaTime;
+    if (moveTime > moveEndTime) {
+        moveTime = moveEndTime;
+        state = nextState;
+    }
+    const float f = moveEndTime > 0.0f ? moveTime / moveEndTime : 1.0f;
+    GetTransform().SetPosition(Lerp(startPosition, endPosition, f));
+    LookAt(Lerp(startTarget, endTarget, f));
+}
+
+void MainCamera::MoveToSavedPositionStep(float deltaTime) {
+    retSaveTime += deltaTime;
+    if (retSaveTime > 1.0f) {
+        retSaveTime = 1.0f;
+        state = savedState;
+    }
+    engine::Transform& transform = GetTransform();
+    transform.SetPosition(Lerp(transform.Position(), savedPosition, retSaveTime));
+    // Component-wise lerp, normalised, on the same hemisphere as the current rotation.
+    const engine::Quaternion current = transform.Rotation();
+    engine::Quaternion to = savedRotation;
+    if (glm::dot(current, to) < 0.0f) {
+        to = -to;
+    }
+    const float f = std::clamp(retSaveTime, 0.0f, 1.0f);
+    transform.SetRotation(glm::normalize(current * (1.0f - f) + to * f));
 }
 
 void MainCamera::FollowBall() {
@@ -70,8 +180,14 @@ void MainCamera::FollowBall() {
 
 void MainCamera::MoveTo(const engine::Vector3& position, const engine::Vector3& target, float seconds,
                         std::uint8_t stateAfter) {
-    startPosition = GetTransform().Position();
-    startTarget = LookAtPoint();
+    MoveTo(GetTransform().Position(), LookAtPoint(), position, target, seconds, stateAfter);
+}
+
+void MainCamera::MoveTo(const engine::Vector3& fromPosition, const engine::Vector3& fromTarget,
+                        const engine::Vector3& position, const engine::Vector3& target, float seconds,
+                        std::uint8_t stateAfter) {
+    startPosition = fromPosition;
+    startTarget = fromTarget;
     endPosition = position;
     endTarget = target;
     moveEndTime = seconds;
@@ -89,37 +205,77 @@ void MainCamera::ResetFollowOrientation(const engine::Vector3& position, const e
     followTarget = target;
 }
 
+void MainCamera::StartAnimator() {
+    if (camAnimator != nullptr) {
+        camAnimator->enabled = true;
+    }
+}
+
 void MainCamera::StopAnimator() {
+    if (camAnimator != nullptr) {
+        camAnimator->enabled = false;
+    }
     animatorPosition = GetTransform().Position();
     animatorTarget = LookAtPoint();
 }
 
 void MainCamera::ReturnToAnimation() {
-    MoveTo(animatorPosition, animatorTarget, RETURN_TO_ANIMATION_TIME, STATE_RETURN_ANIMATION);
+    MoveTo(animatorPosition, animatorTarget, SEQUENCE_FLIGHT_TIME, STATE_RETURN_ANIMATION);
+}
+
+void MainCamera::StartSequence(const std::shared_ptr<const engine::Timeline>& timeline,
+                               engine::WrapMode wrapMode, const engine::Vector3& localView,
+                               std::uint8_t stateAfter) {
+    if (camAnimator != nullptr) {
+        camAnimator->SetFloat(ANIM_SPEED, 0.0f);
+        camAnimator->enabled = false;
+    }
+    if (director != nullptr) {
+        director->SetAsset(timeline);
+        director->extrapolationMode = wrapMode;
+        director->SetTime(0.0);
+        director->enabled = true;
+    }
+    animatorPosition = GetTransform().Position();
+    animatorTarget = LookAtPoint();
+    const engine::Object* parent = GetObject().Parent();
+    engine::Vector3 view = localView;
+    engine::Vector3 down = STRAIGHT_DOWN;
+    if (parent != nullptr) {
+        view = parent->GetTransform().TransformPoint(localView);
+        down = parent->GetTransform().TransformDirection(STRAIGHT_DOWN);
+    }
+    MoveTo(view, view + down, SEQUENCE_FLIGHT_TIME, stateAfter);
+}
+
+void MainCamera::EndSequence() {
+    if (camAnimator != nullptr) {
+        camAnimator->enabled = false;
+        camAnimator->SetFloat(ANIM_SPEED, 1.0f);
+    }
+    if (director != nullptr) {
+        director->Stop();
+        director->enabled = false;
+    }
+}
+
+void MainCamera::StartInsertCoin() {
+    StartSequence(insertCoinTimeline, engine::WrapMode::HOLD, INSERT_COIN_VIEW, STATE_START_INSERT_COIN);
+}
+
+void MainCamera::CoinInserted() {
+    engine::Log::Info("Coin Inserted");
+    EndSequence();
+    Game::instance->StartNewGame();
 }
 
 void MainCamera::StartTutorial() {
-    animatorPosition = GetTransform().Position();
-    animatorTarget = LookAtPoint();
-    // The tutorial's opening view: above the table, looking straight down in the parent's frame.
-    const engine::Transform& parent = GetObject().Parent()->GetTransform();
-    const engine::Vector3 position = parent.TransformPoint(TUTORIAL_VIEW);
-    const engine::Vector3 target = position + parent.TransformDirection(engine::Vector3(0.0f, -10.0f, 0.0f));
-    MoveTo(position, target, RETURN_TO_ANIMATION_TIME, STATE_START_TUTORIAL);
+    StartSequence(tutorialTimeline, engine::WrapMode::LOOP, TUTORIAL_VIEW, STATE_START_TUTORIAL);
 }
 
 void MainCamera::StopTutorial() {
-    MoveTo(animatorPosition, animatorTarget, RETURN_TO_ANIMATION_TIME, STATE_RETURN_ANIMATION);
-}
-
-void MainCamera::Awake() {
-    cam = GetObject().GetComponent<engine::Camera>();
-}
-
-void MainCamera::OnDestroy() {
-    if (renderTexture) {
-        renderTexture->Release();
-    }
+    EndSequence();
+    MoveTo(animatorPosition, animatorTarget, SEQUENCE_FLIGHT_TIME, STATE_RETURN_ANIMATION);
 }
 
 void MainCamera::SetResolution(int width, int height) {
@@ -139,13 +295,51 @@ void MainCamera::SetResolution(int width, int height) {
     }
 }
 
+void MainCamera::Save(ValueWriter& writer) const {
+    const auto vector = [&writer](const engine::Vector3& v) { writer.WriteVector(v.x, v.y, v.z); };
+    writer.WriteByte(state);
+    writer.WriteByte(nextState);
+    vector(GetTransform().Position());
+    vector(GetTransform().EulerAngles());
+    vector(followPosition);
+    vector(followTarget);
+    vector(prevTargetPosition);
+    writer.WriteFloat(moveTime);
+    writer.WriteFloat(moveEndTime);
+    vector(startPosition);
+    vector(endPosition);
+    vector(startTarget);
+    vector(endTarget);
+}
+
+bool MainCamera::Load(ValueReader& reader) {
+    const auto vector = [&reader](engine::Vector3& v) { return reader.ReadVector(v.x, v.y, v.z); };
+    engine::Vector3 euler{};
+    if (!reader.ReadByte(savedState) || !reader.ReadByte(nextState) || !vector(savedPosition) ||
+        !vector(euler)) {
+        return false;
+    }
+    savedRotation = engine::Euler::ToQuaternion(euler);
+    retSaveTime = 0.0f;
+    state = STATE_MOVE_SAVED_POSITION;
+    return vector(followPosition) && vector(followTarget) && vector(prevTargetPosition) &&
+           reader.ReadFloat(moveTime) && reader.ReadFloat(moveEndTime) && vector(startPosition) &&
+           vector(endPosition) && vector(startTarget) && vector(endTarget);
+}
+
 engine::Vector3 MainCamera::LookAtPoint() const {
-    return GetTransform().TransformPoint(engine::Vector3(0.0f, 0.0f, 10.0f));
+    return GetTransform().TransformPoint(engine::Vector3(0.0f, 0.0f, LOOK_AHEAD));
 }
 
 void MainCamera::LookAt(const engine::Vector3& target) {
     const engine::Vector3 forward = target - GetTransform().Position();
-    if (forward.x != 0.0f || forward.y != 0.0f || forward.z != 0.0f) {
-        GetTransform().SetRotation(engine::Rotation::LookRotation(forward));
+    const float length = glm::length(forward);
+    if (length < 1e-6f) {
+        return;
     }
+    // World up, unless the view runs (nearly) along it: then the camera keeps its own up, so a view
+    // turning to straight down does not spin the picture in its last frame.
+    const bool alongUp = glm::length(glm::cross(forward / length, WORLD_UP)) < 1e-3f;
+    GetTransform().SetRotation(
+        engine::Rotation::LookRotation(forward, alongUp ? GetTransform().Up() : WORLD_UP));
 }

@@ -1,7 +1,13 @@
 #pragma once
-// Drives the camera that films the table: idle while the menus' flight plays, straight-line moves to
-// the shots the controller asks for, and the return to play. The controller calls ManagedUpdate once
-// per frame, first of its hooks, and polls MoveEnded and ReturnedToSavedPosition to sequence its states.
+// Drives the camera that films the table. While the menus show, the object's own animator flies the
+// attract flight and this class leaves the camera alone (idle); in play it chases the ball along a
+// path derived from the ball's place on the table, or glides to the anchor the rules name; for cut
+// scenes, the start of a game and the tutorial it flies straight, in a given time, to a pose given as
+// a position and a point to look at; for the start-of-game sequence and the tutorial it hands the
+// camera to the object's timeline player, whose signals call CoinInserted and Tutorial(frame).
+// The controller calls ManagedUpdate once per frame, first of its hooks, and polls MoveEnded and
+// ReturnedToSavedPosition; the scene's animation update moves the camera after it in the same frame.
+// The camera renders into an off-screen texture that the screen camera puts on the screen.
 
 #include <cstdint>
 #include <memory>
@@ -10,9 +16,15 @@
 #include "engine/math/Types.h"
 
 namespace engine {
+class Animator;
 class Camera;
 class RenderTexture;
+class Timeline;
+class TimelinePlayer;
+enum class WrapMode;
 }  // namespace engine
+class ValueReader;
+class ValueWriter;
 
 class MainCamera : public engine::Component {
 public:
@@ -26,51 +38,96 @@ public:
     static constexpr std::uint8_t STATE_MOVE_SAVED_POSITION = 7;
     static constexpr std::uint8_t STATE_START_INSERT_COIN = 8;
 
-    engine::Vector3 startPosition{}, endPosition{};        ///< camera positions of the move, world
-    engine::Vector3 startTarget{}, endTarget{};            ///< look-at points of the move, world
-    engine::Vector3 animatorPosition{}, animatorTarget{};  ///< pose the menus' flight was left at
-    engine::Vector3 followPosition{}, followTarget{};      ///< last follow pose
-    engine::Vector3 prevTargetPosition{};
-    float moveEndTime = 0.0f;  ///< duration of the move, s
-    float moveTime = 0.0f;     ///< time into the move, s
-    std::uint8_t state = STATE_IDLE;
-    std::uint8_t nextState = STATE_IDLE;
-    std::uint8_t savedState = STATE_IDLE;
-    engine::Vector3 savedPosition{};  ///< pose of a saved game, world
-    engine::Quaternion savedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float retSaveTime = 0.0f;                              ///< time into the glide back to it, s
-    engine::Camera* cam = nullptr;                         ///< the camera on the same object
+    /// The name of a state constant ("STATE_FOLLOW_BALL"); "" for a value that is no state.
+    static const char* StateName(std::uint8_t state);
+
+    // Parts of the same object, taken when the scene starts; they live as long as the object.
+    engine::Camera* cam = nullptr;               ///< the camera; none: nothing is filmed
+    engine::Animator* camAnimator = nullptr;     ///< the attract flight; float parameter "animSpeed"
+    engine::TimelinePlayer* director = nullptr;  ///< switched off at creation
+
+    // Scene-set timelines (paths under assets/).
+    std::shared_ptr<const engine::Timeline> tutorialTimeline;
+    std::shared_ptr<const engine::Timeline> insertCoinTimeline;
+
     std::shared_ptr<engine::RenderTexture> renderTexture;  ///< off-screen target; none until SetResolution
     int renderWidth = 0, renderHeight = 0;                 ///< its size, pixels
 
-    /// Takes the camera of the same object (none: nothing is filmed, the sizes are still kept).
+    engine::Vector3 startPosition{}, endPosition{};        ///< camera positions of the move, world
+    engine::Vector3 startTarget{}, endTarget{};            ///< look-at points of the move, world
+    engine::Vector3 animatorPosition{}, animatorTarget{};  ///< pose the attract flight was left at
+    engine::Vector3 followPosition{}, followTarget{};      ///< last follow pose
+    engine::Vector3 prevTargetPosition{};                  ///< look-at point of the previous follow frame
+    float moveEndTime = 0.0f;                              ///< duration of the move, s (> 0)
+    float moveTime = 0.0f;                                 ///< time into the move, s
+    std::uint8_t state = STATE_IDLE;
+    std::uint8_t nextState = STATE_IDLE;   ///< entered when the move ends
+    std::uint8_t savedState = STATE_IDLE;  ///< resumed after the return to a loaded pose
+    engine::Vector3 savedPosition{};       ///< loaded camera position, world
+    engine::Quaternion savedRotation = engine::IdentityRotation();
+    float retSaveTime = 0.0f;  ///< progress of the return to the loaded pose, 0..1
+
+    // What a run measured (the --report): distance moved and frames of play without the ball in view.
+    double travel = 0.0;                   ///< scene units the camera moved, over the run
+    std::int64_t ballOutOfViewFrames = 0;  ///< frames of STATE_PLAY whose ball centre lay outside the view
+
+    /// Takes the camera, the animator and the timeline player; switches the player off.
     void Awake() override;
     /// Releases the off-screen target.
     void OnDestroy() override;
 
-    /// Only the controller drives the camera.
+    /// One frame of the state machine.
     void ManagedUpdate();
     void FollowBall();
-    /// Straight-line move from the current pose in seconds; then stateAfter.
+    /// Straight-line move from the current pose in seconds (> 0); then stateAfter.
     void MoveTo(const engine::Vector3& position, const engine::Vector3& target, float seconds,
+                std::uint8_t stateAfter);
+    /// The same from an explicit start pose.
+    void MoveTo(const engine::Vector3& fromPosition, const engine::Vector3& fromTarget,
+                const engine::Vector3& position, const engine::Vector3& target, float seconds,
                 std::uint8_t stateAfter);
     bool MoveEnded() const { return state == STATE_MOVE_ENDED; }
     void MoveToLastFollowOrientation(float seconds);
     void ResetFollowOrientation(const engine::Vector3& position, const engine::Vector3& target);
+    void StartAnimator();
+    /// Switches the flight off and remembers where it was.
     void StopAnimator();
     void ReturnToAnimation();
     void StartTutorial();
     void StopTutorial();
-    /// Plays the start-of-game flight; at its end CoinInserted starts the game.
     void StartInsertCoin();
+    /// Signal of the start-of-game timeline: ends the sequence and starts play.
     void CoinInserted();
+    /// Signal of the tutorial timeline at a marked frame: the tutorial script.
+    void Tutorial(int frame);
     bool ReturnedToSavedPosition() const { return state != STATE_MOVE_SAVED_POSITION; }
-    /// Makes the off-screen target width x height pixels, with the quality level's anti-aliasing,
-    /// and hands it to the screen camera.
+    /// Makes the off-screen target width x height pixels with the quality level's anti-aliasing and
+    /// hands it to the screen camera.
     void SetResolution(int width, int height);
 
-private:
+    /// The camera record of the saved game.
+    void Save(ValueWriter& writer) const;
+    /// Reads the record; the camera then glides back to the saved pose for one second. False when the
+    /// record ended early (what was read stays).
+    bool Load(ValueReader& reader);
+
     /// The point 10 units straight ahead of the camera.
     engine::Vector3 LookAtPoint() const;
+
+private:
+    void FollowStep(float deltaTime);
+    void MoveStep(float deltaTime);
+    void MoveToSavedPositionStep(float deltaTime);
+    /// Starts a timeline sequence: freezes the flight, readies the player, flies to the opening view.
+    void StartSequence(const std::shared_ptr<const engine::Timeline>& timeline, engine::WrapMode wrapMode,
+                       const engine::Vector3& localView, std::uint8_t stateAfter);
+    /// Ends one: flight off at normal speed, player stopped and off.
+    void EndSequence();
+    /// Turns the camera to target with the world's up (the camera's own up when looking straight up
+    /// or down, so the picture does not spin).
     void LookAt(const engine::Vector3& target);
+    void Measure();
+
+    engine::Vector3 lastPosition{};
+    bool measured = false;
 };

@@ -8,6 +8,7 @@
 
 #include "net/Highscores.h"
 #include "net/Message.h"
+#include "net/WorldTableReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t opCount = size < 8 ? size : 8;
@@ -74,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ok = message.ReadBytes(small, data[i] % 20, data[i] % 7);
                 break;
             default: {
-                std::vector<Highscores::Score> table;
+                std::vector<WorldTableEntry> table;
                 Message copy(payload);
-                Highscores::ParseWorldTable(copy, table);
+                ReadWorldTable(copy, table);
                 ok = true;
                 break;
             }

@@ -14,6 +14,8 @@
 #include "game/Game.h"
 #include "table/Ball.h"
 #include "table/Hand.h"
+#include "table/TableSwitch.h"
+#include "table/TableSwitchGroup.h"
 
 namespace {
 constexpr float BALL_RADIUS = 0.135f;         // units
@@ -22,6 +24,14 @@ constexpr float NUDGE_AFTER = 2.0f;           // s of standing still before a nu
 constexpr float PREDICT_STEP = 0.01f;         // s between predicted ball positions
 constexpr float ZONE_HEIGHT = 0.3f;           // units above or below the flipper that still count
 constexpr float ZONE_MARGIN_DEGREES = 12.0f;  // the zone reaches this far past each end of the swing
+constexpr float LANE_WATCH_Z = 2.5f;          // world z above which a rising ball is read for its lane
+constexpr float LANE_REACH = 0.6f;            // units across from a lane's lamp that still pick that lane
+constexpr float LANE_TAP = 0.05f;             // s a lane-change tap is held
+constexpr float FLIPPER_CLEAR = 0.3f;         // s in which the tapped side's flippers must not meet the ball
+constexpr float SHORTEST_PULL = 0.3f;         // s; pull k lasts SHORTEST_PULL + k * PULL_STEP
+constexpr float PULL_STEP = 0.05f;            // s (the last, 0.65 s, is a full pull)
+constexpr float LAUNCH_WATCH = 4.0f;          // s after a launch in which an RPM lane counts for its pull
+constexpr float EXPLORE = 0.25f;              // share of pulls chosen at random
 
 // Length of a flipper from its pivot to its tip, units: the farthest vertex of its mesh.
 float FlipperLength(const Hand& hand) {
@@ -92,17 +102,53 @@ bool AutoPlayer::BallComingTo(const Game& game, const Hand& hand, float lookAhea
     return false;
 }
 
+// Mostly the pull that has sent the ball through the RPM lanes best so far (untried pulls look good),
+// sometimes one at random.
+int AutoPlayer::ChoosePull(Game& game) {
+    const int random = std::min(PULLS - 1, static_cast<int>(Uniform(game, 0.0f, static_cast<float>(PULLS))));
+    if (Uniform(game, 0.0f, 1.0f) < EXPLORE) {
+        return random;
+    }
+    int best = random;
+    float bestRate = -1.0f;
+    for (int k = 0; k < PULLS; ++k) {
+        const float rate = static_cast<float>(pullLanes[k] + 1) / static_cast<float>(pullTries[k] + 2);
+        if (rate > bestRate) {
+            bestRate = rate;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// A launch counts for its pull when the ball rolls into an RPM lane soon after.
+void AutoPlayer::WatchLaunch(const Game& game, double now) {
+    if (lastPull < 0) {
+        return;
+    }
+    if (game.rpmSensorCollision) {
+        ++pullLanes[static_cast<std::size_t>(lastPull)];
+        lastPull = -1;
+    } else if (now - lastPullAt > LAUNCH_WATCH) {
+        lastPull = -1;
+    }
+}
+
 void AutoPlayer::Plunger(Game& game, double now, float x, float y) {
     if (right.down) {
         if (now >= right.releaseAt) {
             Release(right, RIGHT_FINGER);
             right.readyAt = now + Uniform(game, 1.0f, 2.0f);
+            lastPullAt = now;
         }
         return;
     }
     if (now >= right.readyAt && glm::length(game.ball->body->Velocity()) < STILL_SPEED) {
+        const int pull = ChoosePull(game);
         Press(right, RIGHT_FINGER, x, y);
-        right.releaseAt = now + Uniform(game, 0.3f, 1.0f);  // a full pull takes about 0.6 s
+        right.releaseAt = now + SHORTEST_PULL + PULL_STEP * static_cast<float>(pull);
+        ++pullTries[static_cast<std::size_t>(pull)];
+        lastPull = pull;
     }
 }
 
@@ -139,6 +185,49 @@ void AutoPlayer::Flippers(Game& game, double now, float width, float y) {
     }
 }
 
+// A lit letter in the lane the ball is rising towards earns nothing: one tap shifts the row (left
+// half: towards index 0, right half: towards the last), and the lane then holds an unlit letter.
+void AutoPlayer::ChangeLanes(Game& game, double now, float width, float y) {
+    if (game.rpmSensorCollision || game.driftSensorCollision || game.indicatorsFlipped) {
+        return;
+    }
+    const engine::Vector3 p = game.ball->body->Position();
+    if (game.ball->body->Velocity().z <= 0.0f || p.z < LANE_WATCH_Z) {
+        return;
+    }
+    TableSwitchGroup* row = nullptr;
+    int lane = -1;
+    float nearest = LANE_REACH;
+    for (TableSwitchGroup* group : {game.rpmLights, game.driftLights}) {
+        for (int i = 0; i < static_cast<int>(group->switches.size()); ++i) {
+            const float across = std::fabs(group->GetSwitchPosition(i).x - p.x);
+            if (across < nearest) {
+                nearest = across;
+                row = group;
+                lane = i;
+            }
+        }
+    }
+    if (row == nullptr || row->AllSwitchedOn() || !row->switches[static_cast<std::size_t>(lane)]->switched) {
+        return;
+    }
+    const int n = static_cast<int>(row->switches.size());
+    const bool leftGives = !row->switches[static_cast<std::size_t>((lane + 1) % n)]->switched;
+    const bool rightGives = !row->switches[static_cast<std::size_t>((lane + n - 1) % n)]->switched;
+    auto clear = [&](std::initializer_list<const Hand*> hands) {
+        return std::none_of(hands.begin(), hands.end(),
+                            [&](const Hand* hand) { return BallComingTo(game, *hand, FLIPPER_CLEAR); });
+    };
+    if (leftGives && !left.down && now >= left.readyAt && clear({game.leftHand, game.upperLeftHand})) {
+        Press(left, LEFT_FINGER, width * 0.25f, y);
+        left.releaseAt = now + LANE_TAP;
+    } else if (rightGives && !right.down && now >= right.readyAt &&
+               clear({game.rightHand, game.upperRightHand, game.rpmHand})) {
+        Press(right, RIGHT_FINGER, width * 0.75f, y);
+        right.releaseAt = now + LANE_TAP;
+    }
+}
+
 void AutoPlayer::Nudge(Game& game, double now) {
     if (nudgeHeld) {
         if (!silent) {
@@ -163,7 +252,7 @@ void AutoPlayer::Nudge(Game& game, double now) {
 
 void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) {
     const float width = static_cast<float>(screenWidth);
-    const float y = static_cast<float>(screenHeight) * 0.5f;
+    const float y = static_cast<float>(screenHeight) * 0.1f;  // low, where thumbs rest and no widget is
     if (game.state != Game::STATE_PLAY) {
         if (left.down) {
             Release(left, LEFT_FINGER);
@@ -173,12 +262,14 @@ void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) 
         }
         return;
     }
+    WatchLaunch(game, now);
     if (!game.canMoveHands) {
         if (left.down) {
             Release(left, LEFT_FINGER);
         }
         Plunger(game, now, width * 0.75f, y);
     } else {
+        ChangeLanes(game, now, width, y);
         Flippers(game, now, width, y);
     }
     Nudge(game, now);

@@ -2,6 +2,7 @@
 
 #include "camera/MainCamera.h"
 #include "camera/ScreenCamera.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/Game.h"
 #include "hud/BackButton.h"
@@ -26,7 +27,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("graphicsQualityLevel", &Game::graphicsQualityLevel)
         .Field("graphicsResolution", &Game::graphicsResolution)
         .Field("graphicsFrameRate", &Game::graphicsFrameRate);
-    registry.Register<MainCamera>("MainCamera");
+    registry.Register<MainCamera>("MainCamera")
+        .Field("tutorialTimeline", &MainCamera::tutorialTimeline)
+        .Field("insertCoinTimeline", &MainCamera::insertCoinTimeline)
+        .Method("CoinInserted", &MainCamera::CoinInserted)
+        .Method("Tutorial", &MainCamera::Tutorial);
     registry.Register<ScreenCamera>("ScreenCamera");
     registry.Register<Hud>("Hud")
         .Field("viewHalfWidth", &Hud::viewHalfWidth)

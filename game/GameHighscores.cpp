@@ -35,6 +35,8 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 void Game::ShowHighscore() {
+    highscores->bigTextBox =
+        Hud::instance->bigTextBox;  // the HUD finds its widgets after this controller starts
     if (highscores->IsScoreToSubmit()) {
         highscores->ShowSubmitScoreText();
         state = STATE_SUBMIT_SCORE;

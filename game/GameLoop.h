@@ -25,7 +25,9 @@ public:
     static void RegisterComponents(engine::ComponentRegistry& registry);
 
     /// Loads the scene file with the global registry (filled on first use); throws on a broken file.
-    GameLoop(const std::string& scenePath, engine::ApplicationOptions options);
+    /// With startUpScenes the run opens with the splash and loading scenes, which load the table scene
+    /// from scenePath in the background; the table's frame steps begin once it replaces them.
+    GameLoop(const std::string& scenePath, engine::ApplicationOptions options, bool startUpScenes = false);
     ~GameLoop();
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
@@ -42,7 +44,10 @@ public:
     /// Whether that screenshot has been taken.
     bool LastFrameSaved() const { return lastFrameSaved; }
 
-    engine::Scene& Scene() { return *scene; }
+    /// The table scene (after Start; with start-up scenes, once it has replaced them).
+    engine::Scene& Scene();
+    /// Whether the table scene runs (false while the start-up scenes are shown).
+    bool TableStarted() const { return game != nullptr; }
     engine::Application& Runner() { return runner; }
     /// The scene's controller (after Start).
     Game& GetGame() { return *game; }
@@ -63,4 +68,12 @@ private:
 
     /// True during the frame after which the run's frame or time limit is reached.
     bool IsLastFrame() const;
+    /// Hands the runner the table scene's frame step, physics step and focus handler.
+    void StartTable(engine::Scene& table);
+    /// One frame of the start-up scenes: scene loads advance, the splash and the loader step.
+    void StartUpFrame();
+    void ScreenshotIfLast();
+
+    bool startUpScenes = false;
+    std::string tablePath;
 };

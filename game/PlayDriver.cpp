@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameLoop.h"
 #include "hud/Hud.h"
+#include "hud/InputBox.h"
 
 PlayDriver::PlayDriver() = default;
 
@@ -84,8 +85,17 @@ void PlayDriver::BeforeInput(GameLoop& loop) {
 
 void PlayDriver::AfterFrame(GameLoop& loop) {
     Game& game = loop.GetGame();
-    if (settings.play && game.state == Game::STATE_MAIN_MENU) {
+    // The bot answers the nickname dialog after a game over with Cancel, and plays the next game.
+    if (bot && game.state == Game::STATE_GET_NICK) {
+        Hud::instance->inputBox->Cancelled();
+    }
+    if ((settings.play || bot) && game.state == Game::STATE_MAIN_MENU) {
         StartGameFromMenu(game);
+    }
+    // A run without the menus leaves the game-over nickname dialog as its cancel button does (back
+    // to the main menu, where the next game starts), so a long run plays game after game.
+    if (settings.play && game.state == Game::STATE_GET_NICK && Hud::instance->inputBox != nullptr) {
+        game.Cancelled(*Hud::instance->inputBox);
     }
     if (!settings.recordPath.empty()) {
         pending.deltaTime = engine::Time::DeltaTime();

@@ -1,6 +1,7 @@
 #pragma once
 // Play without the menus, for people, tests and benchmarks: starts a game as soon as the main menu is
-// reached (--play), lets the bot play (--autoplay), records every input event with its frame
+// reached and cancels the game-over nickname dialog (--play), lets the bot play (--autoplay), records every
+// input event with its frame
 // (--record) and replays a recording on its own frame times to the same end (--replay). The app makes
 // one, opens it before the table starts (a replay sets the seed and the run's length), attaches it to
 // the started loop and finishes it at the end of the run.

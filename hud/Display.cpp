@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/text/RichText.h"
+#include "game/Game.h"
 #include "hud/Hud.h"
 #include "hud/ScoreCounter.h"
 
@@ -125,7 +126,9 @@ void Display::SetPickable(bool pick) {
 }
 
 bool Display::PointerReleased(const engine::RaycastHit& hit) {
-    (void)hit;
+    if (hit.object == &GetObject() && Game::instance != nullptr) {
+        Game::instance->DisplayPressed(*this);
+    }
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "hud/MenuButton.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
+#include "hud/RoundButton.h"
 #include "hud/TextBox.h"
 #include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
@@ -34,17 +35,6 @@ engine::Vector3 MeshExtents(const engine::Component& widget) {
     return widget.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds().extents;
 }
 
-// Round buttons never enter the visible list and have a class of their own; the HUD only needs to
-// know one for its click sound.
-bool IsRoundButton(const HudComponent* widget) {
-    const std::string_view name = widget->GetObject().Name();
-    return name == std::string_view("buttonPlus") || name == std::string_view("buttonMinus");
-}
-
-template <class T>
-T* Require(const engine::Object& from, const std::string& path) {
-    return &from.FindRequired(path).RequireComponent<T>();
-}
 }  // namespace
 
 Hud::Hud() {
@@ -65,10 +55,10 @@ void Hud::Start() {
 
 void Hud::FindWidgets() {
     const engine::Object& self = GetObject();
-    title = Require<MenuTitle>(self, "menuTitle");
-    korvaneLogo = Require<MenuLogo>(self, "korvaneLogoAnchor");
-    pinballLogo = Require<MenuLogo>(self, "pinballLogoAnchor");
-    companyLogo = Require<MenuLogo>(self, "companyLogoAnchor/companyLogo");
+    title = &self.RequireComponentAt<MenuTitle>("menuTitle");
+    korvaneLogo = &self.RequireComponentAt<MenuLogo>("korvaneLogoAnchor");
+    pinballLogo = &self.RequireComponentAt<MenuLogo>("pinballLogoAnchor");
+    companyLogo = &self.RequireComponentAt<MenuLogo>("companyLogoAnchor/companyLogo");
 
     struct Button {
         MenuButton*& field;
@@ -113,7 +103,7 @@ void Hud::FindWidgets() {
         {graphicsFrameRateButton, "menuButtonGraphicsFrameRate"},
     };
     for (const Button& button : buttons) {
-        button.field = Require<MenuButton>(self, button.path);
+        button.field = &self.RequireComponentAt<MenuButton>(button.path);
     }
 
     struct Back {
@@ -133,20 +123,20 @@ void Hud::FindWidgets() {
         {backButtonPauseGame, "backButtonPauseGame"},
     };
     for (const Back& back : backButtons) {
-        back.field = Require<BackButton>(self, std::string("backButtonAnchor/") + back.name);
+        back.field = &self.RequireComponentAt<BackButton>(std::string("backButtonAnchor/") + back.name);
     }
     escapeKeyListener = nullptr;
     backButtonAnchor = &self.FindRequired("backButtonAnchor");
     companyLogoAnchor = &self.FindRequired("companyLogoAnchor");
     // The display sits at the scene root, where its own parts are found ("/display/scoreCounter").
-    display = Require<Display>(self, "/display");
-    bigTextBox = Require<TextBox>(self, "bigTextBox");
-    smallTextBox = Require<TextBox>(self, "smallTextBox");
-    inputBox = Require<InputBox>(self, "Canvas/InputBox");
+    display = &self.RequireComponentAt<Display>("/display");
+    bigTextBox = &self.RequireComponentAt<TextBox>("bigTextBox");
+    smallTextBox = &self.RequireComponentAt<TextBox>("smallTextBox");
+    inputBox = &self.RequireComponentAt<InputBox>("Canvas/InputBox");
     for (std::size_t i = 0; i < ballIcons.size(); ++i) {
         const std::string index = std::to_string(i);
-        ballIcons[i] =
-            Require<BallIcon>(self, "ballIconsAnchor/ballIcon" + index + "Anchor/ballIcon" + index);
+        ballIcons[i] = &self.RequireComponentAt<BallIcon>("ballIconsAnchor/ballIcon" + index +
+                                                          "Anchor/ballIcon" + index);
     }
     ballIconsAnchor = &self.FindRequired("ballIconsAnchor");
 
@@ -164,14 +154,17 @@ void Hud::FindWidgets() {
         {soundVolumeSpeaker, "soundVolumeSpeaker"},
     };
     for (const Speaker& speaker : speakers) {
-        speaker.field = Require<engine::AudioSource>(self, speaker.name);
+        speaker.field = &self.RequireComponentAt<engine::AudioSource>(speaker.name);
     }
-    hudCamera = Require<engine::Camera>(self, "hudCamera");
+    hudCamera = &self.RequireComponentAt<engine::Camera>("hudCamera");
     localizedText = &self.RequireComponent<LocalizedText>();
 }
 
 void Hud::ManagedUpdate() {
     WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
+    if (inputBox->IsShown()) {
+        inputBox->ManagedUpdate();
+    }
     if (display->GetObject().ActiveInHierarchy()) {
         display->ManagedUpdate();
     }
@@ -179,6 +172,11 @@ void Hud::ManagedUpdate() {
         if (box->enabled && box->GetObject().ActiveInHierarchy()) {
             box->ManagedUpdate();
         }
+    }
+    // Repainted only in frames in which the controller took a new frame-rate sample.
+    if (drawFPS && Game::instance != nullptr &&
+        Game::instance->fpsLastStamp == static_cast<int>(engine::Time::FrameCount())) {
+        graphicsFPSLabel->SetFreeText("FPS: " + std::to_string(Game::instance->fps), true);
     }
 }
 
@@ -239,7 +237,8 @@ bool Hud::GetInput() {
                 if (widget->PointerReleased(CastRay(touch.x, touch.y))) {
                     if (dynamic_cast<MenuButton*>(widget) != nullptr) {
                         buttonPressedSpeaker->Play();
-                    } else if (dynamic_cast<BackButton*>(widget) != nullptr || IsRoundButton(widget)) {
+                    } else if (dynamic_cast<BackButton*>(widget) != nullptr ||
+                               dynamic_cast<RoundButton*>(widget) != nullptr) {
                         buttonBackSpeaker->Play();
                     }
                 }

@@ -114,9 +114,11 @@ public:
     /// The widgets drawn now, from the top of the screen down (left to right on a level).
     std::vector<ShownWidget> ShownWidgets() const;
 
-private:
-    /// The ray of a screen point through the HUD camera against the HUD layer.
+    /// The ray of a screen point (pixels) through the HUD camera against the HUD layer: what it hits
+    /// first within RAY_LENGTH, or a hit of no object.
     engine::RaycastHit CastRay(float x, float y);
+
+private:
     void FitCamera();
     void FindWidgets();
     void PlaceAnchor(engine::Object& anchor, float x, float y, float dx, float dy, bool takeDepth);

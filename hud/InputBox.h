@@ -2,17 +2,27 @@
 // The modal nickname dialog of the game over: a title, a message, one text field with a placeholder,
 // an error line and OK and Cancel. It shows what it is given and reports the player's actions to the
 // controller (Game::TextEntered, Confirmed, Cancelled), which checks the nickname. While it is open the
-// HUD's own touch handling is paused. Found by the HUD as "Canvas/InputBox".
+// HUD's own touch handling is paused and the dialog reads input itself (ManagedUpdate, driven by the
+// HUD): typed UTF-8 text, Backspace, Enter (done), Escape (cancel), a paste, and taps on its field
+// (which bring up the on-screen keyboard where there is one) and buttons. Its labels are 3D text
+// meshes of its children. Found by the HUD as "Canvas/InputBox".
 
 #include <string>
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Object;
+class TextMesh;
+}  // namespace engine
+
 class InputBox : public engine::Component {
 public:
     std::string title, message, placeHolderText, error, okButtonText, cancelButtonText;
+    /// Most user-perceived characters the field takes (scene-set); the controller checks the nickname.
+    int characterLimit = 64;
 
-    /// Hidden until shown.
+    /// Finds its labels and hides itself until shown.
     void Awake() override;
 
     /// Opens the dialog with these texts, the field pre-filled with i and no error.
@@ -30,13 +40,28 @@ public:
 
     /// The field's text as typed (not trimmed).
     const std::string& GetText() const { return text; }
-    void SetText(const std::string& t) { text = t; }
-    void SetPlaceholderText(const std::string& t) { placeHolderText = t; }
-    void SetErrorText(const std::string& t) { error = t; }
+    void SetText(const std::string& t);
+    void SetPlaceholderText(const std::string& t);
+    void SetErrorText(const std::string& t);
     /// User-perceived characters of the field's text (a base letter with its marks counts once).
     int GetNumberOfUnicodeChars() const;
 
+    /// One frame of the open dialog's input: typing, editing keys, taps.
+    void ManagedUpdate();
+    /// Appends typed or pasted UTF-8 (controls dropped, up to the character limit).
+    void Type(const std::string& utf8);
+    /// Removes the last user-perceived character.
+    void Backspace();
+
 private:
+    void Refresh();
+    engine::TextMesh* Label(const char* path) const;
+
     std::string text;
     bool shown = false;
+    float caretTime = 0;
+    engine::TextMesh *titleLabel = nullptr, *messageLabel = nullptr, *fieldLabel = nullptr,
+                     *placeholderLabel = nullptr, *errorLabel = nullptr, *okLabel = nullptr,
+                     *cancelLabel = nullptr;
+    engine::Object *field = nullptr, *okButton = nullptr, *cancelButton = nullptr;
 };

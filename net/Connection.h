@@ -6,7 +6,8 @@
 //
 // Frames on the wire: a 4-byte big-endian length (top bit clear) and that many payload bytes.
 // The first client frame is the 2-byte service id; after 15 s without traffic the client sends
-// the keep-alive frame 00 00 00 02 00 00.
+// the keep-alive frame 00 00 00 02 00 00. Received frames are cut by a FrameReader, whose buffer
+// grows only with the bytes that arrive.
 
 #include <atomic>
 #include <condition_variable>

@@ -6,6 +6,7 @@
 #include "hud/ScoreCounter.h"
 #include "hud/TextBox.h"
 #include "net/NicknameRules.h"
+#include "net/WorldTableReply.h"
 #include "persistence/SafeFile.h"
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
@@ -79,34 +80,13 @@ void Highscores::SubmissionAnswered() {
     Save();
 }
 
-bool Highscores::ParseWorldTable(Message& reply, std::vector<Score>& table) {
-    table.clear();
-    std::int16_t count = 0;
-    if (!reply.ReadShort(count) || count < 0) {
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        Score entry;
-        if (!reply.ReadUTF8(entry.nick) || !reply.ReadLong(entry.score)) {
-            table.clear();
-            return false;
-        }
-        table.push_back(std::move(entry));
-    }
-    if (static_cast<std::size_t>(reply.Position()) != reply.Buffer().size()) {
-        table.clear();  // bytes after the last entry: not the table the count announced
-        return false;
-    }
-    return true;
-}
-
 bool Highscores::ReadWorldHighscores(Message& reply, bool logEntries) {
     ClearWorldHighscores();
-    std::vector<Score> table;
-    if (!ParseWorldTable(reply, table)) {
+    std::vector<WorldTableEntry> table;
+    if (!ReadWorldTable(reply, table)) {
         return false;
     }
-    for (const Score& entry : table) {
+    for (const WorldTableEntry& entry : table) {
         if (logEntries) {
             engine::Log::Info(NicknameRules::Escape(entry.nick) + " " + std::to_string(entry.score));
         }

@@ -11,24 +11,25 @@
 #include <vector>
 
 #include "net/Message.h"
+#include "net/Protocol.h"
 
 class TextBox;
 
 class Highscores {
 public:
     // Message codes of the highscore protocol (int16 at the start of every payload).
-    static constexpr std::int16_t CLIENT_GET_HIGHSCORES = 1;
-    static constexpr std::int16_t CLIENT_PUT_SCORE = 2;
-    static constexpr std::int16_t SERVER_PING = 0;
-    static constexpr std::int16_t SERVER_WELCOME = 1;
-    static constexpr std::int16_t SERVER_HIGHSCORES = 2;
-    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = 3;
-    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = 5;
+    static constexpr std::int16_t CLIENT_GET_HIGHSCORES = Protocol::CLIENT_GET_HIGHSCORES;
+    static constexpr std::int16_t CLIENT_PUT_SCORE = Protocol::CLIENT_PUT_SCORE;
+    static constexpr std::int16_t SERVER_PING = Protocol::SERVER_PING;
+    static constexpr std::int16_t SERVER_WELCOME = Protocol::SERVER_WELCOME;
+    static constexpr std::int16_t SERVER_HIGHSCORES = Protocol::SERVER_HIGHSCORES;
+    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = Protocol::SERVER_HIGHSCORES_ERROR;
+    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = Protocol::SERVER_PUT_SCORE_ERROR;
 
     /// The file's 16-bit count bounds how many queued scores one file holds.
     static constexpr std::size_t MAX_FILE_ENTRIES = 32767;
     /// Most (nickname, score) pairs the server takes in one CLIENT_PUT_SCORE (its default limit).
-    static constexpr std::size_t MAX_SUBMIT_PAIRS = 256;
+    static constexpr std::size_t MAX_SUBMIT_PAIRS = Protocol::DEFAULT_MAX_PAIRS;
 
     struct Score {
         std::string nick;
@@ -62,8 +63,6 @@ public:
     /// entry leaves the table empty and returns false: treat it like a server error. logEntries logs
     /// every entry as nickname + " " + score.
     bool ReadWorldHighscores(Message& reply, bool logEntries = false);
-    /// The same reading into a list of its own (korvane-scores uses it).
-    static bool ParseWorldTable(Message& reply, std::vector<Score>& table);
 
     void ShowSubmitScoreText();
     void ShowFetchingText();

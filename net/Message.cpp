@@ -1,9 +1,9 @@
 #include "net/Message.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Utf16.h"
 
 Message::Message(int size) : buffer(static_cast<std::size_t>(std::max(size, 0)), 0) {}
@@ -20,9 +20,8 @@ void Message::EnsureCapacity(int bytes) {
 
 void Message::WriteBigEndian(std::uint64_t value, int byteCount) {
     EnsureCapacity(byteCount);
-    for (int i = byteCount - 1; i >= 0; --i) {
-        buffer[static_cast<std::size_t>(position++)] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    engine::StoreUnsigned(buffer.data() + position, value, byteCount, engine::ByteOrder::BigEndian);
+    position += byteCount;
 }
 
 void Message::WriteBool(bool value) {
@@ -72,11 +71,11 @@ void Message::WriteLong(std::int64_t value) {
 }
 
 void Message::WriteFloat(float value) {
-    WriteBigEndian(std::bit_cast<std::uint32_t>(value), 4);
+    WriteBigEndian(engine::BitsOf(value), 4);
 }
 
 void Message::WriteDouble(double value) {
-    WriteBigEndian(std::bit_cast<std::uint64_t>(value), 8);
+    WriteBigEndian(engine::BitsOf(value), 8);
 }
 
 void Message::WriteUTF16(std::string_view utf8) {
@@ -117,11 +116,8 @@ bool Message::ReadBigEndian(int byteCount, std::uint64_t& value) {
     if (!Take(byteCount)) {
         return false;
     }
-    std::uint64_t result = 0;
-    for (int i = 0; i < byteCount; ++i) {
-        result = (result << 8) | buffer[static_cast<std::size_t>(position++)];
-    }
-    value = result;
+    value = engine::LoadUnsigned(buffer.data() + position, byteCount, engine::ByteOrder::BigEndian);
+    position += byteCount;
     return true;
 }
 
@@ -203,7 +199,7 @@ bool Message::ReadFloat(float& value) {
     if (!ReadBigEndian(4, raw)) {
         return false;
     }
-    value = std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+    value = engine::FromBits<float>(raw);
     return true;
 }
 
@@ -212,7 +208,7 @@ bool Message::ReadDouble(double& value) {
     if (!ReadBigEndian(8, raw)) {
         return false;
     }
-    value = std::bit_cast<double>(raw);
+    value = engine::FromBits<double>(raw);
     return true;
 }
 
@@ -238,8 +234,8 @@ bool Message::ReadUTF16(std::string& utf8) {
     std::u16string units;
     units.reserve(static_cast<std::size_t>(length / 2 + 1));
     for (int i = 0; i + 1 < length; i += 2) {
-        units.push_back(static_cast<char16_t>(buffer[static_cast<std::size_t>(position + i)] << 8 |
-                                              buffer[static_cast<std::size_t>(position + i + 1)]));
+        units.push_back(static_cast<char16_t>(
+            engine::LoadUnsigned(buffer.data() + position + i, 2, engine::ByteOrder::BigEndian)));
     }
     if (length % 2 != 0) {
         units.push_back(u'\uFFFD');

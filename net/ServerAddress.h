@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "net/Protocol.h"
+
 class ServerAddress {
 public:
-    static constexpr std::uint16_t PORT = 8000;
+    static constexpr std::uint16_t PORT = Protocol::PORT;
     static constexpr const char* DEFAULT_HOST = "localhost";
     static constexpr const char* HOST_VARIABLE = "KORVANE_SERVER_HOST";
     static constexpr const char* HOST_FLAG = "--server-host";

@@ -1,7 +1,6 @@
 #include "persistence/ValueReader.h"
 
-#include <bit>
-
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Utf16.h"
 
 bool ValueReader::Fail(const std::string& why) {
@@ -23,21 +22,19 @@ bool ValueReader::Take(std::size_t count, const std::uint8_t*& bytes) {
     return true;
 }
 
-bool ValueReader::ReadLittleEndian(int byteCount, std::uint64_t& value) {
+template <class T>
+bool ValueReader::ReadNumber(T& value) {
     const std::uint8_t* bytes = nullptr;
-    if (!Take(static_cast<std::size_t>(byteCount), bytes)) {
+    if (!Take(sizeof(T), bytes)) {
         return false;
     }
-    value = 0;
-    for (int i = 0; i < byteCount; ++i) {
-        value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    }
+    value = engine::FromBits<T>(engine::LoadUnsigned(bytes, sizeof(T), engine::ByteOrder::LittleEndian));
     return true;
 }
 
 bool ValueReader::ReadBool(bool& value) {
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(1, raw)) {
+    std::uint8_t raw = 0;
+    if (!ReadNumber(raw)) {
         return false;
     }
     value = raw != 0;
@@ -45,48 +42,23 @@ bool ValueReader::ReadBool(bool& value) {
 }
 
 bool ValueReader::ReadByte(std::uint8_t& value) {
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(1, raw)) {
-        return false;
-    }
-    value = static_cast<std::uint8_t>(raw);
-    return true;
+    return ReadNumber(value);
 }
 
 bool ValueReader::ReadInt16(std::int16_t& value) {
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(2, raw)) {
-        return false;
-    }
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
-    return true;
+    return ReadNumber(value);
 }
 
 bool ValueReader::ReadInt32(std::int32_t& value) {
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(4, raw)) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
-    return true;
+    return ReadNumber(value);
 }
 
 bool ValueReader::ReadInt64(std::int64_t& value) {
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(8, raw)) {
-        return false;
-    }
-    value = static_cast<std::int64_t>(raw);
-    return true;
+    return ReadNumber(value);
 }
 
 bool ValueReader::ReadFloat(float& value) {
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(4, raw)) {
-        return false;
-    }
-    value = std::bit_cast<float>(static_cast<std::uint32_t>(raw));
-    return true;
+    return ReadNumber(value);
 }
 
 bool ValueReader::ReadString(std::string& utf8) {
@@ -117,7 +89,8 @@ bool ValueReader::ReadString(std::string& utf8) {
     }
     std::u16string units(length / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        units[i] =
+            static_cast<char16_t>(engine::LoadUnsigned(bytes + 2 * i, 2, engine::ByteOrder::LittleEndian));
     }
     utf8 = engine::Utf16::ToUtf8(units);
     return true;

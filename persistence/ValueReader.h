@@ -30,7 +30,8 @@ public:
 
 private:
     bool Take(std::size_t count, const std::uint8_t*& bytes);
-    bool ReadLittleEndian(int byteCount, std::uint64_t& value);
+    template <class T>
+    bool ReadNumber(T& value);
     bool Fail(const std::string& why);
 
     std::span<const std::uint8_t> data;

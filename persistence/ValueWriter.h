@@ -23,7 +23,8 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return bytes; }
 
 private:
-    void WriteLittleEndian(std::uint64_t value, int byteCount);
+    template <class T>
+    void WriteNumber(T value);
     void Write7BitLength(std::uint32_t value);
 
     std::vector<std::uint8_t> bytes;

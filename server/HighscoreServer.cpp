@@ -210,30 +210,49 @@ void HighscoreServer::Serve(const std::shared_ptr<Session>& session, RequestPars
             session->Answer(Code(SERVER_PUT_SCORE_ERROR));
             return;
         default:
-            break;
+            // Submissions come through Submit, parsed on the writer thread.
+            session->Close("submission outside the writer");
+            return;
     }
-    if (writer.Queued() + request.scores.size() > static_cast<std::size_t>(settings.maxQueuedScores)) {
-        Log(session->Peer(), "PUT refused: " + std::to_string(writer.Queued()) + " scores wait for the disk");
+}
+
+void HighscoreServer::Submit(const std::shared_ptr<Session>& session, std::vector<std::uint8_t> payload) {
+    if (!limiter.Allow(session->Address())) {
+        refusals.Count(session->Address(), "PUT rate limited");
+        session->Answer(Code(SERVER_PUT_SCORE_ERROR));
+        return;
+    }
+    if (writer.Queued() + payload.size() > static_cast<std::size_t>(settings.maxQueuedBytes)) {
+        Log(session->Peer(),
+            "PUT refused: " + std::to_string(writer.Queued()) + " bytes of scores wait for the disk");
         session->Answer(Code(SERVER_PUT_SCORE_ERROR));
         return;
     }
     std::weak_ptr<Session> weak = session;
-    std::vector<ScoreEntry> scores = request.scores;
-    writer.Submit(std::move(request.scores), [this, weak, scores](bool ok, const std::string& error,
-                                                                  const std::vector<ScoreEntry>* fresh) {
-        // Runs on the writer thread: the answer is written by the loop.
-        std::optional<std::vector<ScoreEntry>> copy;
-        if (fresh != nullptr) {
-            copy = *fresh;
-        }
-        asio::post(io, [this, weak, scores, ok, error, copy] {
-            Stored(weak, scores, ok, error, copy ? &*copy : nullptr);
-        });
-    });
+    writer.Submit(std::move(payload), settings.maxPairs,
+                  [this, weak](const RequestParser::Request& request, bool ok, const std::string& error,
+                               const std::vector<ScoreEntry>* fresh) {
+                      // Runs on the writer thread: the answer is written by the loop.
+                      std::optional<std::vector<ScoreEntry>> copy;
+                      if (fresh != nullptr) {
+                          copy = *fresh;
+                      }
+                      asio::post(io, [this, weak, request, ok, error, copy] {
+                          Stored(weak, request, ok, error, copy ? &*copy : nullptr);
+                      });
+                  });
 }
 
-void HighscoreServer::Stored(const std::weak_ptr<Session>& weak, const std::vector<ScoreEntry>& scores,
+void HighscoreServer::Stored(const std::weak_ptr<Session>& weak, const RequestParser::Request& request,
                              bool ok, const std::string& error, const std::vector<ScoreEntry>* fresh) {
+    const std::vector<ScoreEntry>& scores = request.scores;
+    if (request.kind != RequestParser::Kind::PUT) {
+        if (auto session = weak.lock()) {
+            Log(session->Peer(), "PUT refused: " + request.error);
+            session->Answer(Code(SERVER_PUT_SCORE_ERROR));
+        }
+        return;
+    }
     if (ok) {
         if (fresh != nullptr) {
             table.Reset(*fresh);

@@ -1,10 +1,10 @@
 #pragma once
 // The highscore server: accepts clients on an event loop (standalone Asio, one thread), serves
 // CLIENT_GET_HIGHSCORES from the in-memory world table and CLIENT_PUT_SCORE by handing the scores
-// to the writer thread, which commits them durably (submissions that wait together share one
-// commit) and reads the table back; only then is the client answered, with the table after its
-// scores. Reads never wait for a write. It keeps honest players served under attack: per-address
-// rate limits and connection caps, the oldest waiting connection gives way to a new one when the
+// to the writer thread, which parses and commits them durably (submissions that wait together
+// share one commit; a shared store's table is read back); only then is the client answered, with
+// the table after its scores. Reads never wait for a write. It keeps honest players served under attack:
+// per-address rate limits and connection caps, the oldest waiting connection gives way to a new one when the
 // server is full, and refusals are summed up in one log line per address and interval. Refuses
 // what it cannot serve with the error code the protocol allows, or by closing the connection. One
 // log line per request.
@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "net/Protocol.h"
 #include "server/RateLimiter.h"
 #include "server/RefusalLog.h"
 #include "server/RequestParser.h"
@@ -31,8 +32,8 @@ class Session;
 
 class HighscoreServer {
 public:
-    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = 3;
-    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = 5;
+    static constexpr std::int16_t SERVER_HIGHSCORES_ERROR = Protocol::SERVER_HIGHSCORES_ERROR;
+    static constexpr std::int16_t SERVER_PUT_SCORE_ERROR = Protocol::SERVER_PUT_SCORE_ERROR;
 
     HighscoreServer(asio::io_context& io, ServerSettings settings, ScoreStore& store);
     ~HighscoreServer();
@@ -51,6 +52,9 @@ public:
     std::size_t MaxFrameLength() const { return maxFrameLength; }
     /// Serves one request: answers it (now, or once its scores are committed) or closes the session.
     void Serve(const std::shared_ptr<Session>& session, RequestParser::Request request);
+    /// Serves one CLIENT_PUT_SCORE payload: the writer thread parses and commits it, then the
+    /// session is answered.
+    void Submit(const std::shared_ptr<Session>& session, std::vector<std::uint8_t> payload);
     void Forget(const Session* session);
     static void Log(const std::string& peer, const std::string& text);
     /// The key the per-address limits count under: the IPv4 address, or the /64 of an IPv6 one
@@ -64,7 +68,7 @@ private:
     bool EvictOldest();
     void FlushRefusals();
     void ArmRefusalTimer();
-    void Stored(const std::weak_ptr<Session>& session, const std::vector<ScoreEntry>& scores, bool ok,
+    void Stored(const std::weak_ptr<Session>& session, const RequestParser::Request& request, bool ok,
                 const std::string& error, const std::vector<ScoreEntry>* fresh);
 
     asio::io_context& io;

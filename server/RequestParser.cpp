@@ -8,8 +8,8 @@
 namespace {
 
 constexpr std::int16_t CLIENT_KEEP_ALIVE = 0;
-constexpr std::int16_t CLIENT_GET_HIGHSCORES = 1;
-constexpr std::int16_t CLIENT_PUT_SCORE = 2;
+constexpr std::int16_t CLIENT_GET_HIGHSCORES = Protocol::CLIENT_GET_HIGHSCORES;
+constexpr std::int16_t CLIENT_PUT_SCORE = Protocol::CLIENT_PUT_SCORE;
 
 RequestParser::Request Refuse(RequestParser::Kind kind, std::string why) {
     RequestParser::Request request;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/Protocol.h"
 #include "server/ScoreEntry.h"
 
 class RequestParser {
@@ -27,7 +28,7 @@ public:
     };
 
     /// Largest number of (nickname, score) pairs one CLIENT_PUT_SCORE may carry.
-    static constexpr int DEFAULT_MAX_PAIRS = 256;
+    static constexpr int DEFAULT_MAX_PAIRS = Protocol::DEFAULT_MAX_PAIRS;
 
     static Request Parse(std::span<const std::uint8_t> payload, int maxPairs = DEFAULT_MAX_PAIRS);
     /// The largest payload (bytes) a valid request with maxPairs pairs can have.

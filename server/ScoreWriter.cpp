@@ -23,18 +23,18 @@ void ScoreWriter::Stop() {
     }
 }
 
-void ScoreWriter::Submit(std::vector<ScoreEntry> scores, Done done) {
+void ScoreWriter::Submit(std::vector<std::uint8_t> payload, int maxPairs, Done done) {
     {
         std::lock_guard guard(lock);
-        queuedScores += scores.size();
-        queue.push_back({std::move(scores), std::move(done)});
+        queuedBytes += payload.size();
+        queue.push_back({std::move(payload), maxPairs, std::move(done)});
     }
     wake.notify_one();
 }
 
 std::size_t ScoreWriter::Queued() {
     std::lock_guard guard(lock);
-    return queuedScores;
+    return queuedBytes;
 }
 
 void ScoreWriter::Run() {
@@ -64,22 +64,32 @@ void ScoreWriter::Run() {
             }
             continue;
         }
-        // Everything that queued up while the last commit ran goes into this one.
+        // Everything that queued up while the last commit ran goes into this one. When the last
+        // batch was shared by several clients, their next submissions are on their way: wait a
+        // moment for as many, so that they share one flush instead of taking turns.
+        if (lastBatch > 1 && queue.size() < lastBatch) {
+            wake.wait_for(guard, GATHER, [this] { return stopping || queue.size() >= lastBatch; });
+        }
+        lastBatch = queue.size();
         std::deque<Submission> batch;
         batch.swap(queue);
-        queuedScores = 0;
+        queuedBytes = 0;
         guard.unlock();
+        std::vector<RequestParser::Request> requests;
         std::vector<ScoreEntry> all;
         for (const Submission& submission : batch) {
-            all.insert(all.end(), submission.scores.begin(), submission.scores.end());
+            requests.push_back(RequestParser::Parse(submission.payload, submission.maxPairs));
+            all.insert(all.end(), requests.back().scores.begin(), requests.back().scores.end());
         }
         std::string error;
         std::vector<ScoreEntry> table;
-        bool ok = store.Add(all, error);
+        bool ok = all.empty() || store.Add(all, error);
         std::string readError;
-        bool read = ok && store.Top(tableSize, table, readError);
-        for (const Submission& submission : batch) {
-            submission.done(ok, error, read ? &table : nullptr);
+        // Only a shared store can hold scores this process has not seen; the loop places its own
+        // in memory otherwise.
+        bool read = ok && !all.empty() && store.Shared() && store.Top(tableSize, table, readError);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i].done(requests[i], ok, error, read ? &table : nullptr);
         }
         nextRefresh = std::chrono::steady_clock::now() + refresh;
         guard.lock();

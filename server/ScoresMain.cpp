@@ -15,9 +15,10 @@
 
 #include "engine/core/Log.h"
 #include "net/Connection.h"
-#include "net/Highscores.h"
 #include "net/NicknameRules.h"
+#include "net/Protocol.h"
 #include "net/ServerAddress.h"
+#include "net/WorldTableReply.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ int main(int argc, char** argv) {
     std::int64_t score = 0;
     bool isPut = words.size() == 3 && words[0] == "put";
     if (words.size() == 1 && words[0] == "get") {
-        request.WriteShort(Highscores::CLIENT_GET_HIGHSCORES);
+        request.WriteShort(Protocol::CLIENT_GET_HIGHSCORES);
     } else if (isPut && Number(std::string_view(words[2]), score)) {
-        request.WriteShort(Highscores::CLIENT_PUT_SCORE);
+        request.WriteShort(Protocol::CLIENT_PUT_SCORE);
         request.WriteShort(1);
         request.WriteUTF8(words[1]);
         request.WriteLong(score);
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     engine::Log::SetSink([](bool, std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
-    Connection connection(2, settings);
+    Connection connection(Protocol::SERVICE_ID, settings);
     connection.Open(0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
     bool sent = false;
@@ -100,10 +101,10 @@ int main(int argc, char** argv) {
         if (auto reply = connection.GetMessage()) {
             std::int16_t code = 0;
             reply->ReadShort(code);
-            if (code == Highscores::SERVER_HIGHSCORES_ERROR || code == Highscores::SERVER_PUT_SCORE_ERROR) {
+            if (code == Protocol::SERVER_HIGHSCORES_ERROR || code == Protocol::SERVER_PUT_SCORE_ERROR) {
                 return Fail("server refused the request (code " + std::to_string(code) + ")");
             }
-            if (code != Highscores::SERVER_HIGHSCORES) {
+            if (code != Protocol::SERVER_HIGHSCORES) {
                 continue;
             }
             // A table cannot hold fewer than no entries: a negative count is a broken answer.
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
             if (peek.ReadShort(count) && count < 0) {
                 return Fail("malformed table: negative count " + std::to_string(count));
             }
-            std::vector<Highscores::Score> table;
-            if (!Highscores::ParseWorldTable(*reply, table)) {
+            std::vector<WorldTableEntry> table;
+            if (!ReadWorldTable(*reply, table)) {
                 return Fail("malformed table: " + reply->Error());
             }
             int placed = 0;

@@ -22,7 +22,7 @@ const char* ServerSettings::Usage() {
     return "usage: korvane-server [--bind ADDRESS] [--port N] [--db PATH|postgresql://URI] [--table-size N]\n"
            "                      [--max-pairs N] [--idle-timeout-ms N] [--rate-limit N] [--rate-burst N]\n"
            "                      [--max-connections N] [--max-per-address N] [--first-request-ms N]\n"
-           "                      [--max-lifetime-ms N] [--refusal-log-ms N] [--max-queued-scores N]\n"
+           "                      [--max-lifetime-ms N] [--refusal-log-ms N] [--max-queued-bytes N]\n"
            "                      [--refresh-ms N]";
 }
 
@@ -52,7 +52,7 @@ bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error
             // The client accepts replies up to 1 MiB: 3000 entries of the longest nicknames fit.
             ok = Number(value, tableSize, 1, 3000);
         } else if (flag == "--max-pairs") {
-            ok = Number(value, maxPairs, 1, 32767);
+            ok = Number(value, maxPairs, 1, Protocol::MAX_PAIRS);
         } else if (flag == "--idle-timeout-ms") {
             ok = Number(value, idleTimeoutMillis, 1, 3600000);
         } else if (flag == "--rate-limit") {
@@ -69,8 +69,8 @@ bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error
             ok = Number(value, maxLifetimeMillis, 1, 86400000);
         } else if (flag == "--refusal-log-ms") {
             ok = Number(value, refusalLogMillis, 100, 3600000);
-        } else if (flag == "--max-queued-scores") {
-            ok = Number(value, maxQueuedScores, 1, 100000000);
+        } else if (flag == "--max-queued-bytes") {
+            ok = Number(value, maxQueuedBytes, 1, 1 << 30);
         } else if (flag == "--refresh-ms") {
             ok = Number(value, refreshMillis, 10, 3600000);
         } else {

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "net/Protocol.h"
+
 struct ServerSettings {
-    std::string bind = "127.0.0.1";        ///< --bind ADDRESS
-    std::uint16_t port = 8000;             ///< --port N (0: any free port)
-    std::string db = "korvane-scores.db";  ///< --db PATH or postgresql://URI
-    int tableSize = 100;                   ///< --table-size N: entries in the world table
-    int maxPairs = 256;                    ///< --max-pairs N: pairs per CLIENT_PUT_SCORE
-    int idleTimeoutMillis = 60000;         ///< --idle-timeout-ms N: ms without a whole frame
+    std::string bind = "127.0.0.1";              ///< --bind ADDRESS
+    std::uint16_t port = 8000;                   ///< --port N (0: any free port)
+    std::string db = "korvane-scores.db";        ///< --db PATH or postgresql://URI
+    int tableSize = 100;                         ///< --table-size N: entries in the world table
+    int maxPairs = Protocol::DEFAULT_MAX_PAIRS;  ///< --max-pairs N: pairs per CLIENT_PUT_SCORE
+    int idleTimeoutMillis = 60000;               ///< --idle-timeout-ms N: ms without a whole frame
     double rateLimit = 20;           ///< --rate-limit N: connections+requests a second per address (0: off)
     double rateBurst = 40;           ///< --rate-burst N
     int maxConnections = 1024;       ///< --max-connections N: open at once (the oldest idle one gives way)
@@ -18,7 +20,7 @@ struct ServerSettings {
     int firstRequestMillis = 10000;  ///< --first-request-ms N: ms from connect to the first request
     int maxLifetimeMillis = 120000;  ///< --max-lifetime-ms N: ms a connection may stay open at all
     int refusalLogMillis = 10000;    ///< --refusal-log-ms N: interval of the refusal summary lines
-    int maxQueuedScores = 65536;     ///< --max-queued-scores N: scores waiting for the disk at most
+    int maxQueuedBytes = 16 << 20;   ///< --max-queued-bytes N: submission bytes waiting for the disk
     int refreshMillis = 1000;        ///< --refresh-ms N: re-read interval of a shared (PostgreSQL) table
 
     /// Parses the flags; false with error (usage) on a bad flag or value.

@@ -121,6 +121,13 @@ bool Session::Handle(std::vector<std::uint8_t> payload) {
         reader.SetMaxLength(static_cast<std::uint32_t>(server.MaxFrameLength()));
         return true;
     }
+    if (payload.size() >= 2 && payload[0] == 0 && payload[1] == 2) {
+        // A submission is parsed with its commit, off the event loop.
+        requested = true;
+        busy = true;
+        server.Submit(shared_from_this(), std::move(payload));
+        return false;
+    }
     RequestParser::Request request = RequestParser::Parse(payload, server.Settings().maxPairs);
     if (request.kind == RequestParser::Kind::KEEP_ALIVE) {
         return true;

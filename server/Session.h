@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "net/FrameReader.h"
+#include "net/Protocol.h"
 
 class HighscoreServer;
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    static constexpr std::int16_t SERVICE_ID = 2;
+    static constexpr std::int16_t SERVICE_ID = Protocol::SERVICE_ID;
 
     Session(asio::ip::tcp::socket socket, HighscoreServer& server, std::string peer, std::string address,
             std::uint64_t serial);

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/Protocol.h"
 #include "server/ScoreEntry.h"
 
 class WorldTable {
 public:
-    static constexpr std::int16_t SERVER_HIGHSCORES = 2;
+    static constexpr std::int16_t SERVER_HIGHSCORES = Protocol::SERVER_HIGHSCORES;
 
     explicit WorldTable(std::size_t sizeIn) : size(sizeIn) {}
 

@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
+#include "table/BodyPause.h"
 #include "table/ElementParts.h"
 
 namespace {
@@ -163,10 +164,7 @@ void Ball::Pause() {
         return;
     }
     if (body != nullptr) {
-        pausedVelocity = body->Velocity();
-        pausedAngularVelocity = body->AngularVelocity();
-        body->SetContinuousCollision(false);
-        body->SetKinematic(true);
+        FreezeBody(*body, {&pausedVelocity, &pausedAngularVelocity}, true);
         if (bodyCollider != nullptr) {
             bodyCollider->SetEnabled(false);
         }
@@ -185,11 +183,7 @@ void Ball::Resume() {
         if (bodyCollider != nullptr) {
             bodyCollider->SetEnabled(true);
         }
-        body->SetKinematic(false);
-        body->SetContinuousCollision(true);
-        body->SetVelocity(pausedVelocity);
-        body->SetAngularVelocity(pausedAngularVelocity);
-        body->WakeUp();
+        ReleaseBody(*body, {&pausedVelocity, &pausedAngularVelocity}, true);
     }
     if (engineSpeaker != nullptr) {
         engineSpeaker->UnPause();

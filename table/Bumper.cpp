@@ -8,6 +8,7 @@
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
 #include "table/AxisTravel.h"
+#include "table/BodyPause.h"
 #include "table/ElementParts.h"
 
 namespace {
@@ -101,8 +102,7 @@ void Bumper::Pause() {
         return;
     }
     if (body != nullptr) {
-        pausedVelocity = body->Velocity();
-        body->SetKinematic(true);
+        FreezeBody(*body, {&pausedVelocity, nullptr}, false);
     }
     paused = true;
 }
@@ -112,9 +112,7 @@ void Bumper::Resume() {
         return;
     }
     if (body != nullptr) {
-        body->SetKinematic(false);
-        body->SetVelocity(pausedVelocity);
-        body->WakeUp();
+        ReleaseBody(*body, {&pausedVelocity, nullptr}, false);
     }
     paused = false;
 }

@@ -3,10 +3,12 @@
 // lights, hats), playing a speaker that may be missing, and their share of the game's one random
 // generator.
 
+#include <glm/geometric.hpp>
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
@@ -30,6 +32,17 @@ public:
     static bool IsBall(const engine::Collision& collision) {
         return collision.otherBody != nullptr &&
                collision.otherBody->GetObject().GetComponent<Ball>() != nullptr;
+    }
+    /// The physics engine reports a touch before its solver has turned the ball round. A kicking
+    /// element first bounces the ball off as the contact itself would (the two surfaces' restitution,
+    /// along away, the unit direction from the element to the ball), so that its kick comes on top
+    /// of a normal bounce rather than being spent on stopping the ball.
+    static void BounceFirst(const engine::Collision& collision, const engine::Vector3& away) {
+        const float approach = glm::dot(collision.otherBody->Velocity(), away);
+        if (approach < 0.0f && collision.collider != nullptr && collision.otherCollider != nullptr) {
+            const float e = collision.collider->restitution * collision.otherCollider->restitution;
+            collision.otherBody->AddVelocityChange(away * (-(1.0f + e) * approach));
+        }
     }
     /// A number from lo to hi, drawn from the game's one seeded generator (so a run replays exactly).
     static float Uniform(float lo, float hi) {

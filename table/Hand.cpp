@@ -14,6 +14,7 @@
 #include "game/PlayStats.h"
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
+#include "table/BodyPause.h"
 #include "table/ElementParts.h"
 
 engine::Color Hand::glowColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -152,8 +153,7 @@ void Hand::Pause() {
         return;
     }
     if (body != nullptr) {
-        pausedAngularVelocity = body->AngularVelocity();
-        body->SetKinematic(true);
+        FreezeBody(*body, {nullptr, &pausedAngularVelocity}, false);
     }
     paused = true;
 }
@@ -163,9 +163,7 @@ void Hand::Resume() {
         return;
     }
     if (body != nullptr) {
-        body->SetKinematic(false);
-        body->SetAngularVelocity(pausedAngularVelocity);
-        body->WakeUp();
+        ReleaseBody(*body, {nullptr, &pausedAngularVelocity}, false);
     }
     paused = false;
 }

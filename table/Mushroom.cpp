@@ -88,6 +88,7 @@ void Mushroom::OnCollisionBegin(const engine::Collision& collision) {
         n = glm::normalize(n);
     }
     const float r = ElementParts::Uniform(0.0f, KICK_SPREAD);
+    ElementParts::BounceFirst(collision, n);
     collision.otherBody->AddVelocityChange(n * (bounceForce + r) + d);
     ElementParts::Play(bounceSpeaker);
     Glow(HIT_GLOW_TIME);

@@ -8,6 +8,7 @@
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
 #include "table/AxisTravel.h"
+#include "table/BodyPause.h"
 #include "table/ElementParts.h"
 
 void Pusher::Awake() {
@@ -103,9 +104,7 @@ void Pusher::Pause() {
         return;
     }
     if (body != nullptr) {
-        pausedVelocity = body->Velocity();
-        body->SetContinuousCollision(false);
-        body->SetKinematic(true);
+        FreezeBody(*body, {&pausedVelocity, nullptr}, true);
     }
     paused = true;
 }
@@ -115,10 +114,7 @@ void Pusher::Resume() {
         return;
     }
     if (body != nullptr) {
-        body->SetKinematic(false);
-        body->SetContinuousCollision(true);
-        body->SetVelocity(pausedVelocity);
-        body->WakeUp();
+        ReleaseBody(*body, {&pausedVelocity, nullptr}, true);
     }
     paused = false;
 }

@@ -51,6 +51,7 @@ void TableHitSwitch::OnCollisionBegin(const engine::Collision& collision) {
     SwitchOn(true);
     if (force > NO_KICK && collision.otherBody != nullptr) {
         const float length = force + ElementParts::Uniform(0.0f, KICK_SPREAD * force);
+        ElementParts::BounceFirst(collision, collision.normal);
         collision.otherBody->AddVelocityChange(
             GetTransform().TransformDirection(engine::Vector3(0.0f, 0.0f, -length)));
     }

@@ -5,4 +5,4 @@ namespace engine {
 class ComponentRegistry;
 }
 
-void RegisterTextComponents(engine::ComponentRegistry& registry);
+void RegisterLocalizationComponents(engine::ComponentRegistry& registry);

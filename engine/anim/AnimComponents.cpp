@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void AnimComponents::Register(ComponentRegistry& registry) {
+void RegisterAnimComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator")
         .Field("enabled", &Animator::enabled)
         .Custom("controller", [](Animator& animator, const nlohmann::json& value, FieldContext& context) {

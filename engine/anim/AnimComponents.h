@@ -13,9 +13,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-namespace AnimComponents {
-void Register(ComponentRegistry& registry);
-}  // namespace AnimComponents
+void RegisterAnimComponents(ComponentRegistry& registry);
 
 template <>
 struct FieldReader<std::shared_ptr<const Timeline>> {

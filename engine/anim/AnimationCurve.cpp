@@ -28,19 +28,42 @@ AnimationCurve::AnimationCurve(std::vector<AnimationKey> keysIn, int countIn, In
 float AnimationCurve::Tangent(std::size_t i, int c, bool wrap) const {
     const std::size_t n = keys.size();
     const auto value = [&](std::size_t k) { return keys[k].value[static_cast<std::size_t>(c)]; };
-    if (i > 0 && i + 1 < n) {
-        return (value(i + 1) - value(i - 1)) / (keys[i + 1].time - keys[i - 1].time);
-    }
     if (n < 2) {
         return 0.0f;
     }
-    if (wrap && n > 2) {
-        // A looping clip whose last key repeats its first: the tangent runs across the seam.
-        const float span = (keys[n - 1].time - keys[n - 2].time) + (keys[1].time - keys[0].time);
-        return (value(1) - value(n - 2)) / span;
+    // Slopes of the spans before and after key i; a looping clip whose last key repeats its first
+    // sees across the seam, an open end continues its one span.
+    float before = 0.0f, after = 0.0f;
+    bool hasBefore = i > 0, hasAfter = i + 1 < n;
+    if (hasBefore) {
+        before = (value(i) - value(i - 1)) / (keys[i].time - keys[i - 1].time);
     }
-    return i == 0 ? (value(1) - value(0)) / (keys[1].time - keys[0].time)
-                  : (value(n - 1) - value(n - 2)) / (keys[n - 1].time - keys[n - 2].time);
+    if (hasAfter) {
+        after = (value(i + 1) - value(i)) / (keys[i + 1].time - keys[i].time);
+    }
+    if (wrap && n > 2 && !hasBefore) {
+        before = (value(n - 1) - value(n - 2)) / (keys[n - 1].time - keys[n - 2].time);
+        hasBefore = true;
+    }
+    if (wrap && n > 2 && !hasAfter) {
+        after = (value(1) - value(0)) / (keys[1].time - keys[0].time);
+        hasAfter = true;
+    }
+    if (!hasBefore) {
+        return after;
+    }
+    if (!hasAfter) {
+        return before;
+    }
+    // A key where the value turns or rests is a flat point, and no tangent is steeper than three
+    // times either neighbouring slope: the curve never overshoots its keys (a camera path between
+    // two keys above the glass stays above it).
+    if (before * after <= 0.0f) {
+        return 0.0f;
+    }
+    const float tangent = 0.5f * (before + after);
+    const float limit = 3.0f * std::min(std::abs(before), std::abs(after));
+    return std::clamp(tangent, -limit, limit);
 }
 
 void AnimationCurve::Evaluate(float t, bool wrap, float* out) const {

@@ -1,7 +1,9 @@
 #pragma once
 // One animated value over time: keys of 1-4 floats, read between keys by step, linear or smooth
-// (cubic Hermite with Catmull-Rom tangents: the value passes through every key with no jump in speed)
-// interpolation. Rotations are 4-float quaternions (x, y, z, w), renormalised after reading.
+// interpolation. Smooth is a cubic Hermite curve through every key with no jump in speed, its
+// tangents the mean of the neighbouring slopes, flat where the value turns or rests, and limited so
+// that the value never overshoots the keys on either side of a span (monotone between keys). Rotations are
+// 4-float quaternions (x, y, z, w), renormalised after reading.
 
 #include <array>
 #include <vector>

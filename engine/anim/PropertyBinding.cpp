@@ -1,5 +1,7 @@
 #include "engine/anim/PropertyBinding.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Object.h"
@@ -8,6 +10,22 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
+namespace {
+
+// The up direction to turn with: the world's, except near a straight-down (or -up) view, where the
+// object's own up takes over gradually (fully within 10 degrees of vertical, not at all beyond 40), so
+// a path through a straight-down view never spins the picture.
+Vector3 UpHint(const Vector3& forward, const Vector3& ownUp) {
+    const Vector3 worldUp(0.0f, 1.0f, 0.0f);
+    const float fromVertical = glm::degrees(std::acos(std::min(std::abs(forward.y), 1.0f)));
+    const float s = std::clamp((fromVertical - 10.0f) / 30.0f, 0.0f, 1.0f);
+    const float w = s * s * (3.0f - 2.0f * s);
+    const Vector3 hint = ownUp * (1.0f - w) + worldUp * w;
+    const Vector3 across = glm::cross(hint, forward);
+    return glm::dot(across, across) > 1e-8f ? hint : ownUp;
+}
+
+}  // namespace
 
 PropertyBinding PropertyBinding::Bind(Object& root, const ClipCurve& curve, const std::string& owner) {
     PropertyBinding binding;
@@ -81,8 +99,10 @@ void PropertyBinding::Write(const float* v) const {
                                        ? parent->GetTransform().TransformPoint(Vector3(v[0], v[1], v[2]))
                                        : Vector3(v[0], v[1], v[2]);
             const Vector3 forward = target - transform.Position();
-            if (glm::dot(forward, forward) > 1e-12f) {
-                transform.SetRotation(Rotation::LookRotation(forward));
+            const float length = glm::length(forward);
+            if (length > 1e-6f) {
+                transform.SetRotation(
+                    Rotation::LookRotation(forward, UpHint(forward / length, transform.Up())));
             }
             break;
         }

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void AudioComponents::Register(ComponentRegistry& registry) {
+void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clipPath)
         .Field("loop", &AudioSource::loop)

@@ -6,9 +6,6 @@ namespace engine {
 
 class ComponentRegistry;
 
-class AudioComponents {
-public:
-    static void Register(ComponentRegistry& registry);
-};
+void RegisterAudioComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -5,10 +5,29 @@
 #include <map>
 
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
+
+// Backspace (held: repeats), Enter, Escape, and Ctrl+V or Shift+Insert for a paste.
+void TranslateEditingKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    if (code == SDLK_BACKSPACE) {
+        TextInput::Key(TextInput::Kind::Backspace);
+    } else if (key.repeat) {
+        return;
+    } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+        TextInput::Key(TextInput::Kind::Enter);
+    } else if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+        TextInput::Key(TextInput::Kind::Escape);
+    } else if ((code == SDLK_v && (mod & KMOD_CTRL) != 0) ||
+               (code == SDLK_INSERT && (mod & KMOD_SHIFT) != 0)) {
+        TextInput::Paste();
+    }
+}
 
 constexpr Sint16 TRIGGER_DOWN = 16000;  // axis value that counts as pulled (of 32767)
 constexpr Sint16 TRIGGER_UP = 8000;     // and released again (hysteresis)
@@ -197,9 +216,15 @@ void SdlInputTranslator::Handle(const SDL_Event& event, int windowWidth, int win
             Platform::Quit();
             break;
         case SDL_KEYDOWN:
+            if (TextInput::IsActive()) {
+                TranslateEditingKey(event.key);  // an open text field takes the editing keys
+            }
             if (!event.key.repeat && KeyOf(event.key.keysym.sym, key)) {
                 Input::KeyDown(key);
             }
+            break;
+        case SDL_TEXTINPUT:
+            TextInput::Typed(event.text.text);
             break;
         case SDL_KEYUP:
             if (KeyOf(event.key.keysym.sym, key)) {

@@ -62,7 +62,7 @@ void ReadSection(Scene& scene, const nlohmann::json& section, const std::string&
 
 }  // namespace
 
-void PhysicsComponents::Register(ComponentRegistry& registry) {
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
     MeshFilter::Register(registry);
     registry.Register<RigidBody>("RigidBody")
         .Field("mass", &RigidBody::mass)

@@ -8,9 +8,6 @@ namespace engine {
 
 class ComponentRegistry;
 
-class PhysicsComponents {
-public:
-    static void Register(ComponentRegistry& registry);
-};
+void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -106,7 +106,7 @@ void ReadRenderSection(Scene&, const nlohmann::json& value, const std::string& f
 
 }  // namespace
 
-void RenderComponents::Register(ComponentRegistry& registry) {
+void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

@@ -7,9 +7,6 @@ namespace engine {
 
 class ComponentRegistry;
 
-class RenderComponents {
-public:
-    static void Register(ComponentRegistry& registry);
-};
+void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

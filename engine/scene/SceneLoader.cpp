@@ -12,7 +12,7 @@ namespace engine {
 nlohmann::json SceneLoader::Parse(std::string_view text, const std::string& fileName) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // bad syntax, or a number out of range
         throw SceneError(fileName, "", "", fileName + ": not valid JSON: " + error.what());
     }
 }

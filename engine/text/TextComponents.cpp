@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void TextComponents::Register(ComponentRegistry& registry) {
+void RegisterTextComponents(ComponentRegistry& registry) {
     TextMesh::Register(registry);
 }
 

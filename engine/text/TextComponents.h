@@ -5,9 +5,6 @@ namespace engine {
 
 class ComponentRegistry;
 
-class TextComponents {
-public:
-    static void Register(ComponentRegistry& registry);
-};
+void RegisterTextComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -37,7 +37,7 @@ struct Recorder : engine::Component {
 class AnimScene : public testing::Test {
 protected:
     void SetUp() override {
-        engine::AnimComponents::Register(registry);
+        engine::RegisterAnimComponents(registry);
         registry.Register<Recorder>("Recorder")
             .Field("level", &Recorder::level)
             .Field("lamp", &Recorder::lamp)

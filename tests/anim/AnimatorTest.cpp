@@ -170,11 +170,11 @@ TEST(AnimationCurveTest, StepLinearAndSmoothKeys) {
         float t, expected;
     };
     const Case cases[] = {
-        {Interpolation::STEP, 0.99f, 0.0f},     {Interpolation::STEP, 1.0f, 10.0f},
-        {Interpolation::LINEAR, 1.5f, 15.0f},   {Interpolation::LINEAR, 2.5f, 10.0f},
-        {Interpolation::SMOOTH, 1.0f, 10.0f},    // passes through every key
-        {Interpolation::SMOOTH, 1.5f, 16.875f},  // Catmull-Rom tangents 10 and -5 per s
-        {Interpolation::LINEAR, -1.0f, 0.0f},   {Interpolation::SMOOTH, 5.0f, 0.0f},  // ends hold
+        {Interpolation::STEP, 0.99f, 0.0f},    {Interpolation::STEP, 1.0f, 10.0f},
+        {Interpolation::LINEAR, 1.5f, 15.0f},  {Interpolation::LINEAR, 2.5f, 10.0f},
+        {Interpolation::SMOOTH, 1.0f, 10.0f},   // passes through every key
+        {Interpolation::SMOOTH, 1.5f, 16.25f},  // tangents 10 per s, then 0 at the turning key
+        {Interpolation::LINEAR, -1.0f, 0.0f},  {Interpolation::SMOOTH, 5.0f, 0.0f},  // ends hold
     };
     for (const Case& c : cases) {
         const engine::AnimationCurve curve(keys, 1, c.interpolation, false);
@@ -183,7 +183,13 @@ TEST(AnimationCurveTest, StepLinearAndSmoothKeys) {
         EXPECT_NEAR(value, c.expected, 1e-4f)
             << "interpolation " << static_cast<int>(c.interpolation) << " at " << c.t;
     }
-    // Smooth keys have no jump in speed at a key: the slope is the same just before and after it.
+    // Smooth keys have no jump in speed at a key, and never overshoot the turning key.
+    for (float t = 0.0f; t <= 3.0f; t += 0.01f) {
+        float v = 0.0f;
+        engine::AnimationCurve(keys, 1, Interpolation::SMOOTH, false).Evaluate(t, false, &v);
+        EXPECT_LE(v, 20.0f + 1e-4f) << t;
+        EXPECT_GE(v, -1e-4f) << t;
+    }
     const engine::AnimationCurve smooth(keys, 1, Interpolation::SMOOTH, false);
     float a = 0, b = 0, c = 0;
     smooth.Evaluate(0.999f, false, &a);

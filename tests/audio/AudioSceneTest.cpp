@@ -45,7 +45,7 @@ TEST(AudioScene, SourcesReadTheirFieldsAndClipsFromAssets) {
     std::string previous = AssetDirectory::Get();
     AssetDirectory::Set(assets.string());
     ComponentRegistry registry;
-    AudioComponents::Register(registry);
+    RegisterAudioComponents(registry);
     auto scene = SceneLoader::LoadText(R"({"objects": [{"name": "speakers", "components": [
         {"type": "AudioSource", "clip": "audio/goSpeaker.wav", "group": "music", "loop": true, "volume": 0.5,
          "playOnAwake": true}]}]})",
@@ -78,7 +78,7 @@ TEST(AudioScene, PlaysAreCountedBySpeakerNameWhenTheyStart) {
     std::string previous = AssetDirectory::Get();
     AssetDirectory::Set(assets.string());
     ComponentRegistry registry;
-    AudioComponents::Register(registry);
+    RegisterAudioComponents(registry);
     auto scene = SceneLoader::LoadText(R"({"objects": [
         {"name": "bounceSpeaker", "components": [{"type": "AudioSource", "clip": "audio/bounceSpeaker.wav"}]},
         {"name": "voltageSpeaker", "components": [{"type": "AudioSource", "clip": "audio/voltageSpeaker2.wav"}]},

@@ -120,7 +120,9 @@ TEST_F(GameFlow, LeavingAndReturningToPlay) {
         {"tutorial", &Game::StartTutorial, 1, Game::STATE_TUTORIAL, true},
         {"tutorial closed", &Game::StopTutorial, 1, Game::STATE_MAIN_MENU, true},
         {"resume the game saved at the exit", &Game::ResumeGame, 0, Game::STATE_RESUME_GAME, true},
-        {"the camera is back: the countdown to the paused play", nullptr, 2, Game::STATE_COUNTDOWN, true},
+        // The camera glides back to the saved pose for one second (61 frames at 1/60 s), and the
+        // controller sees it arrived in the frame after.
+        {"the camera is back: the countdown to the paused play", nullptr, 62, Game::STATE_COUNTDOWN, true},
     };
     for (const Step& step : steps) {
         if (step.operation != nullptr) {

@@ -28,6 +28,10 @@
 
 namespace {
 
+// The start-of-game sequence: one second to the opening view, then the camera timeline (3.2 s) whose
+// signal starts play.
+constexpr int START_OF_GAME_FRAMES = 270;
+
 constexpr int NO_TITLE = -1;
 
 // The widget a step taps, by the name a player would give it.
@@ -261,7 +265,7 @@ TEST_F(MenuPaths, EveryScreenLeadsWhereItShould) {
          {{"play", MENU, MenuTitle::PRIVACY_POLICY}, {"agree", Game::STATE_INSERT_COIN, NO_TITLE}},
          [this](Game& game, const ConfigFile& file, LogCapture&) {
              EXPECT_FALSE(file.deviceUID.empty());
-             RunFrames(120);
+             RunFrames(START_OF_GAME_FRAMES);
              EXPECT_EQ(game.state, Game::STATE_PLAY);
              EXPECT_EQ(game.balls, 3);
          }},
@@ -269,7 +273,7 @@ TEST_F(MenuPaths, EveryScreenLeadsWhereItShould) {
          consent,
          {{"play", Game::STATE_INSERT_COIN, NO_TITLE}},
          [this](Game& game, const ConfigFile&, LogCapture&) {
-             RunFrames(120);
+             RunFrames(START_OF_GAME_FRAMES);
              ASSERT_EQ(game.state, Game::STATE_PLAY);
              const Step rest[] = {{"back", Game::STATE_PAUSED, MenuTitle::PAUSE_MENU},
                                   {"continue", Game::STATE_COUNTDOWN, NO_TITLE},
@@ -284,7 +288,8 @@ TEST_F(MenuPaths, EveryScreenLeadsWhereItShould) {
                      EXPECT_TRUE(Hud::instance->resumeButton->isEnabled);
                      EXPECT_TRUE(game.IsSave());
                  }
-                 Tap(*widget, 45);
+                 // A resume waits for the camera's one-second glide back to the saved pose.
+                 Tap(*widget, step.tap == std::string("resume") ? 90 : 45);
                  EXPECT_EQ(Game::StateName(game.state), std::string(Game::StateName(step.state))) << step.tap;
              }
          }},

@@ -111,7 +111,10 @@ TEST_F(SaveGame, PauseExitAndResumeRestoreTheTableAsItWas) {
     EXPECT_EQ(game.ball->pausedVelocity, velocity);
     EXPECT_EQ(game.mainCamera->state, MainCamera::STATE_MOVE_SAVED_POSITION);
 
-    // Once the camera is back, the countdown leads into the paused play.
+    // Once the camera is back (a one-second glide, seen by the controller in the frame after), the
+    // countdown leads into the paused play.
+    RunFrames(60);
+    EXPECT_EQ(game.state, Game::STATE_RESUME_GAME);
     RunFrames(2);
     EXPECT_EQ(game.state, Game::STATE_COUNTDOWN);
     EXPECT_TRUE(log.Errors().empty());

@@ -85,8 +85,8 @@ protected:
     void SetUp() override {
         engine::ComponentRegistry registry;
         engine::MeshFilter::Register(registry);
-        engine::RenderComponents::Register(registry);
-        engine::TextComponents::Register(registry);
+        engine::RegisterRenderComponents(registry);
+        engine::RegisterTextComponents(registry);
         registry.Register<TextRenderer>("TextRenderer");
         scene = engine::SceneLoader::LoadText(SCENE, "text.json", registry);
         scene->Start();

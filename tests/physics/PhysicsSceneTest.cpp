@@ -13,7 +13,7 @@ using namespace physics_test;
 class PhysicsSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PhysicsComponents::Register(registry);
+        engine::RegisterPhysicsComponents(registry);
         registry.Register<Recorder>("Recorder");
     }
     engine::ComponentRegistry registry;

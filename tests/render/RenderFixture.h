@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<engine::Scene> Load(const std::string& json) {
         engine::ComponentRegistry registry;
         engine::MeshFilter::Register(registry);
-        engine::RenderComponents::Register(registry);
+        engine::RegisterRenderComponents(registry);
         auto scene = engine::SceneLoader::LoadText(json, "test.json", registry);
         scene->Start();
         return scene;

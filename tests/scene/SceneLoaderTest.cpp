@@ -183,6 +183,7 @@ TEST_F(SceneLoaderTest, BrokenFilesNameFileObjectAndField) {
         {R"({"objects": [{"nam": "ball"}]})", {"broken.json", "name"}},
         {R"({"render": {}, "objects": []})", {"broken.json", "unknown top-level section \"render\""}},
         {R"({"objects": [)", {"broken.json", "not valid JSON"}},
+        {R"({"objects": [], "x": 1e99999})", {"broken.json", "not valid JSON"}},  // a number out of range
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf(c.text);

@@ -7,8 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "net/Highscores.h"
 #include "net/Message.h"
+#include "net/Protocol.h"
+#include "net/WorldTableReply.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ bool TestClient::ClosedByServer(int millis) {
 
 TestClient::Bytes TestClient::PutRequest(const std::vector<ScoreEntry>& scores) {
     Message message;
-    message.WriteShort(Highscores::CLIENT_PUT_SCORE);
+    message.WriteShort(Protocol::CLIENT_PUT_SCORE);
     message.WriteShort(static_cast<std::int16_t>(scores.size()));
     for (const ScoreEntry& entry : scores) {
         message.WriteUTF8(entry.nick);
@@ -140,8 +141,8 @@ std::vector<ScoreEntry> TestClient::Table(const Bytes& reply) {
     Message message(reply);
     std::int16_t code = 0;
     message.ReadShort(code);
-    std::vector<Highscores::Score> table;
-    Highscores::ParseWorldTable(message, table);
+    std::vector<WorldTableEntry> table;
+    ReadWorldTable(message, table);
     std::vector<ScoreEntry> entries;
     for (const auto& entry : table) {
         entries.push_back({entry.nick, entry.score});

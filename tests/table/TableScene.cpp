@@ -5,24 +5,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioComponents.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/GameComponents.h"
-#include "table/TableComponents.h"
-#include "text/TextComponents.h"
+#include "game/GameLoop.h"
 
 const engine::ComponentRegistry& TableScene::Registry() {
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
-        engine::PhysicsComponents::Register(r);
-        engine::RenderComponents::Register(r);
-        engine::AudioComponents::Register(r);
-        RegisterGameComponents(r);
-        RegisterTableComponents(r);
-        RegisterTextComponents(r);
+        GameLoop::RegisterComponents(r);
         return r;
     }();
     return registry;

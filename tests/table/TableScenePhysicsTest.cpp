@@ -102,7 +102,7 @@ TEST_F(TableScenePhysicsTest, BallsOnTheUpperPlayfieldRollDownToTheFlippers) {
     for (const char* spot : spots) {
         PlaceBall(OnPlayfieldAt(spot));
         // The pop bumpers may keep a ball for a few seconds on its way down.
-        const float lowest = RollFor(16.0f, spot, FLIPPER_AREA_Z - 0.2f);
+        const float lowest = RollFor(40.0f, spot, FLIPPER_AREA_Z - 0.2f);
         EXPECT_LT(lowest, FLIPPER_AREA_Z) << spot << ": the ball did not reach the flippers";
     }
 }

@@ -120,7 +120,7 @@ TEST_F(LocalizedTextTest, ALanguageChangeReparsesEachAssetOnceInTheNewLanguage) 
 
 TEST_F(LocalizedTextTest, SceneFilesNameTheAssetByItsPath) {
     engine::ComponentRegistry registry;
-    RegisterTextComponents(registry);
+    RegisterLocalizationComponents(registry);
     auto built = engine::SceneLoader::LoadText(
         R"({"objects": [{"name": "Hud", "components": [{"type": "LocalizedText", "data": "text/texts.csv"}]},
                         {"name": "bare", "components": [{"type": "LocalizedText", "data": null}]}]})",

@@ -3,6 +3,7 @@ display, the text renderer and the screen camera. Widgets stand in front of the 
 "hud" layer; their animators and captions come with the widgets themselves."""
 
 from design import LAYER_DISPLAY, LAYER_HUD, LAYER_SCREEN, LAYER_TEXT, box, speaker, texts, visual
+from design import box as box_mesh
 from design import quad as quad_mesh
 from scene_model import Node
 
@@ -79,8 +80,10 @@ HUD_ORIGIN = [0.0, 50.0, 0.0]
 
 
 def widget(parent, name, position, size, kind, material, **fields):
+    """A HUD widget: a flat face towards the HUD camera (a box's thin sides would show its texture
+    squeezed into lines), and a box collider the touches' rays hit."""
     node = parent.child(name, position, layer=LAYER_HUD)
-    visual(node, box(size), material)
+    visual(node, quad_mesh(size[0], size[1]), material)
     node.comp("BoxCollider", size=list(size))
     node.comp(kind, **fields)
     return node
@@ -135,14 +138,40 @@ def build_hud(m, clips):
     for i in range(4):
         a = icons.child("ballIcon%dAnchor" % i, [0.25 * i, 0.0, 0.0], layer=LAYER_HUD)
         widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [0.2, 0.2, 0.02], "BallIcon", m["hudBallIcon"])
-    canvas = hud.child("Canvas", layer=LAYER_HUD)
-    box_node = canvas.child("InputBox", [0.0, 0.0, HUD_DEPTH - 0.5], layer=LAYER_HUD)
-    box_node.comp("InputBox")
-    for child in ("InputField", "Title", "Message", "Error"):
-        box_node.child(child, layer=LAYER_HUD)
+    build_input_box(hud.child("Canvas", layer=LAYER_HUD))
     for name in HUD_SOUNDS:
         speaker(hud, name, clips, "hud")
     return hud
+
+
+def label(parent, name, position, size, font="display", color=(1.0, 1.0, 1.0, 1.0), anchor=4, width=0.0):
+    """A 3D text mesh the HUD camera films directly (the nickname dialog's labels)."""
+    node = parent.child(name, position, layer=LAYER_HUD)
+    node.comp("TextMesh", font=font, fontSize=48, characterSize=size, anchor=anchor, color=list(color),
+              maxWidth=width)
+    return node
+
+
+def build_input_box(canvas):
+    """The nickname dialog: a panel with its title, message, field (typed text and placeholder),
+    error line and OK and Cancel buttons, in front of every other widget. Its panel, field and buttons
+    are opaque, so they are drawn before the blended labels on them."""
+    box = canvas.child("InputBox", [0.0, 0.2, HUD_DEPTH - 0.6], layer=LAYER_HUD)
+    visual(box, box_mesh([2.2, 1.75, 0.02]), "hudDialog")
+    box.comp("InputBox")
+    label(box, "Title", [0.0, 0.62, -0.02], 0.17, font="title")
+    label(box, "Message", [0.0, 0.33, -0.02], 0.15, color=(1.0, 0.85, 0.1, 1.0))
+    field = box.child("InputField", [0.0, 0.0, -0.02], layer=LAYER_HUD)
+    visual(field, box_mesh([1.9, 0.28, 0.01]), "hudField")
+    field.comp("BoxCollider", size=[1.9, 0.28, 0.01])
+    label(field, "Text", [-0.88, 0.0, -0.01], 0.13, font="body", anchor=3)
+    label(field, "Placeholder", [-0.88, 0.0, -0.01], 0.13, font="body", color=(0.6, 0.6, 0.6, 1.0), anchor=3)
+    label(box, "Error", [0.0, -0.3, -0.02], 0.1, font="body", color=(1.0, 0.35, 0.3, 1.0), width=2.0)
+    for name, x in (("OkButton", 0.5), ("CancelButton", -0.5)):
+        button = box.child(name, [x, -0.62, -0.02], layer=LAYER_HUD)
+        visual(button, box_mesh([0.9, 0.28, 0.01]), "hudDialogButton")
+        button.comp("BoxCollider", size=[0.9, 0.28, 0.01])
+        label(button, "Text", [0.0, 0.0, -0.01], 0.13)
 
 
 def build_display(m):

@@ -70,6 +70,9 @@ def materials(scene):
         "hudButton": s("hudButton", [0.0, 0.0, 0.0, 0.5], unlit=True),
         "hudPanel": s("hudPanel", [0.0, 0.0, 0.0, 0.6], unlit=True),
         "hudDisplay": s("hudDisplay", [0.02, 0.02, 0.02, 1.0], unlit=True),
+        "hudDialog": s("hudDialog", [0.05, 0.05, 0.07, 1.0], unlit=True),
+        "hudDialogButton": s("hudDialogButton", [0.55, 0.06, 0.04, 1.0], unlit=True),
+        "hudField": s("hudField", [0.22, 0.22, 0.26, 1.0], unlit=True),
         "hudBallIcon": s("hudBallIcon", [0.85, 0.86, 0.9], unlit=True),
         "screen": s("screen", [1.0, 1.0, 1.0], unlit=True),
     }

@@ -38,8 +38,10 @@ ORBIT_RIGHT_X = (ORBIT_GUIDE_RIGHT_X + SHOOTER_WALL_X) / 2.0
 
 # Slingshot triangles (left side; the right one mirrors it about the flipper centre line).
 SLING_LEFT = [(-1.78, -2.35), (-1.78, -3.3), (-1.22, -3.58)]
-# The inlane runs parallel to the slingshot's lower side and ends just short of the flipper's pivot.
-INLANE_LEFT = [(-2.3, -2.1), (-2.3, -3.6), (-1.44, -4.03), (-1.4, -4.05)]
+# The inlane runs parallel to the slingshot's lower side and ends over the flipper's hub, just past its
+# centre and above its top, so a ball leaving it lands on the flipper itself: ending short of the pivot
+# and below the hub's top, it left a ball wedged on the hub of a lowered flipper, out of a flip's reach.
+INLANE_LEFT = [(-2.3, -2.1), (-2.3, -3.58), (-1.2, -4.0)]
 
 
 def mirror(points):
@@ -106,6 +108,10 @@ def build_walls(table, m):
     solid(divider, extrusion(outline([(lo, LANE_BOTTOM), (lo, LANE_TOP), (mid, LANE_TOP + half), (hi, LANE_TOP),
                                       (hi, LANE_BOTTOM), (mid, LANE_BOTTOM - half)]), GUIDE_HEIGHT),
           m["plasticYellow"], PLASTIC)
+    # A ball coming down the left orbit along the wall is turned in towards the inlane; its end stands
+    # more than a ball's width from the inlane guide, so the outlane stays open to a ball that bounces.
+    wall(walls, "leftOrbitDeflector", [(-HALF_WIDTH, -1.1), (-2.52, -1.6)], GUIDE_THICKNESS, GUIDE_HEIGHT,
+         m["chrome"], METAL)
     wall(walls, "leftInlaneGuide", INLANE_LEFT, GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     wall(walls, "rightInlaneGuide", INLANE_RIGHT, GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     for name, pts in (("leftSlingshot", SLING_LEFT), ("rightSlingshot", SLING_RIGHT)):

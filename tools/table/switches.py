@@ -134,7 +134,9 @@ def build_sensors(table):
     zones = table.child("sensors")
     s = lambda name, x, z, size, sid, y=0.15: sensor(zones, name, P(x, y, z), size, sid)  # noqa: E731
     # Zones stay clear of the moving parts, so the physics never has to test them against each other.
-    s("pusherSensor", SHOOTER_X, -0.34, [0.44, 0.3, 7.88], PUSHER)
+    # The shooter lane's zone reaches below the fully pulled plunger: a ball that follows the plunger
+    # back stays inside it, so the flippers stay off and the pull is not let go by itself.
+    s("pusherSensor", SHOOTER_X, -0.775, [0.44, 0.3, 8.75], PUSHER)
     s("extraBall1Sensor", DEAD_END_X, 1.98, [0.3, 0.3, 0.2], EXTRA_BALL_1)
     s("holeSensor", -0.265, -5.17, [5.07, 0.4, 0.62], HOLE, 0.2)
     s("deadEndSensor", DEAD_END_X, 1.55, [0.3, 0.3, 0.6], DEADEND)

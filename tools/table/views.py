@@ -57,7 +57,11 @@ def build_main_camera(table):
     cam = table.child("Main Camera", pos, look_rotation(pos, aim))
     cam.comp("Camera", fieldOfView=50.0, nearClipPlane=0.2, farClipPlane=60.0, clearFlags="solidColor",
              backgroundColor=[0.02, 0.02, 0.03, 1.0], cullingLayers=[LAYER_TABLE, LAYER_FIXED], depth=0, bloom=True)
-    cam.comp("MainCamera")
+    # The attract flight and the two sequences are made by tools/anim/make_camera_anims.py.
+    cam.comp("Animator", controller="anim/attractFlight.json")
+    cam.comp("TimelinePlayer", enabled=False)
+    cam.comp("MainCamera", tutorialTimeline="anim/tutorial.timeline.json",
+             insertCoinTimeline="anim/insertCoin.timeline.json")
     return cam
 
 
