@@ -4,12 +4,15 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,44 @@ TEST_F(KorvaneApp, HeadlessRunReachesTheMainMenuAndReportsIt) {
     // The menu music starts 0.5 s and the menu, with the HUD's engine sound, 2 s after start-up.
     EXPECT_EQ(report.at("sounds"), (nlohmann::json{{"hudEngineSpeaker", 1}, {"menuMusicSpeaker", 1}}));
     EXPECT_TRUE(fs::exists(directory / "data" / "config.dat"));
+}
+
+TEST_F(KorvaneApp, TheReportListsTheShownWidgetsInTheConfiguredLanguageFromTheTop) {
+    // The first run on a Polish system writes Polish into config.dat; the next run reads it.
+    setenv("KORVANE_LANGUAGE", "pl", 1);
+    ASSERT_EQ(Korvane("--headless --frames 2").exitCode, 0);
+    unsetenv("KORVANE_LANGUAGE");
+    const std::string report =
+        "--headless --sim-seconds 3 --report '" + (directory / "report.json").string() + "'";
+    ASSERT_EQ(Korvane(report).exitCode, 0);
+    auto textOf = [](const nlohmann::json& hud, const std::string& object) {
+        for (const auto& widget : hud) {
+            if (widget.at("object") == object) {
+                return widget.at("text").get<std::string>();
+            }
+        }
+        return std::string("(not shown)");
+    };
+    const nlohmann::json polish = ReadReport().at("hud");
+    EXPECT_EQ(textOf(polish, "/HUD/menuTitle"), "Menu główne");
+    EXPECT_EQ(textOf(polish, "/HUD/menuButtonPlay"), "Graj");
+    EXPECT_EQ(textOf(polish, "/HUD/menuButtonAbout"), "O grze");
+    std::vector<std::string> order;
+    for (const auto& widget : polish) {
+        order.push_back(widget.at("object"));
+    }
+    const auto at = [&order](const char* object) { return std::find(order.begin(), order.end(), object); };
+    EXPECT_LT(at("/HUD/menuTitle"), at("/HUD/menuButtonPlay"));
+    EXPECT_LT(at("/HUD/menuButtonPlay"), at("/HUD/menuButtonSettings"));
+    EXPECT_LT(at("/HUD/menuButtonHighscores"), at("/HUD/menuButtonAbout"));
+
+    fs::remove_all(directory / "data");  // a first run in English
+    setenv("KORVANE_LANGUAGE", "en", 1);
+    ASSERT_EQ(Korvane(report).exitCode, 0);
+    unsetenv("KORVANE_LANGUAGE");
+    const nlohmann::json english = ReadReport().at("hud");
+    EXPECT_EQ(textOf(english, "/HUD/menuTitle"), "Main menu");
+    EXPECT_EQ(textOf(english, "/HUD/menuButtonPlay"), "Play");
 }
 
 TEST_F(KorvaneApp, FixedFrameTimeAndFrameCountSetTheRunsLength) {
