@@ -17,6 +17,7 @@
 #include "game/Pausable.h"
 #include "game/RuleCounters.h"
 #include "net/Protocol.h"
+#include "persistence/Settings.h"
 
 class Ball;
 class Hand;
@@ -48,7 +49,7 @@ class AudioSource;
 class Light;
 }  // namespace engine
 
-class Game : public engine::Component {
+class Game : public engine::Component, public Settings {
 public:
     // States of the controller. There is no state 1.
     static constexpr std::uint8_t STATE_MAIN_MENU = 0;
@@ -317,15 +318,8 @@ public:
     std::array<std::array<int, 8>, 6> speedMap{};  ///< km/h by gear (0-5) then rpm (0-7)
     std::mt19937 random;                           ///< the game's one random generator
 
-    // Settings.
-    int musicVolume = 85;  ///< percent
-    int sfxVolume = 100;   ///< percent
-    int graphicsQualityLevel = 2;
+    // Settings: the kept ones (musicVolume, sfxVolume, graphics..., deviceUID, userNick) come from Settings.
     std::string graphicsQualityLevelName;
-    int graphicsResolution = 100;  ///< off-screen image size, percent of the screen
-    int graphicsFrameRate = 30;    ///< target frames per second
-    std::string deviceUID;         ///< privacy-policy consent; empty while not given
-    std::string userNick;
     bool configChanged = false;
     float nativeScreenWidth = 0.0f, nativeScreenHeight = 0.0f;  ///< pixels
     float playScreenWidth = 0.0f, playScreenHeight = 0.0f;      ///< off-screen image, pixels

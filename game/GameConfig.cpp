@@ -20,27 +20,12 @@
 namespace {
 
 ConfigFile FromFields(const Game& game) {
-    ConfigFile file;
-    file.deviceUID = game.deviceUID;
-    file.lang = Game::LANG;
-    file.musicVolume = game.musicVolume;
-    file.sfxVolume = game.sfxVolume;
-    file.graphicsQualityLevel = game.graphicsQualityLevel;
-    file.graphicsResolution = game.graphicsResolution;
-    file.graphicsFrameRate = game.graphicsFrameRate;
-    file.userNick = game.userNick;
-    return file;
+    return ConfigFile(game, Game::LANG);
 }
 
 void ToFields(const ConfigFile& file, Game& game) {
-    game.deviceUID = file.deviceUID;
+    static_cast<Settings&>(game) = file;
     Game::LANG = file.lang;
-    game.musicVolume = file.musicVolume;
-    game.sfxVolume = file.sfxVolume;
-    game.graphicsQualityLevel = file.graphicsQualityLevel;
-    game.graphicsResolution = file.graphicsResolution;
-    game.graphicsFrameRate = file.graphicsFrameRate;
-    game.userNick = file.userNick;
 }
 
 }  // namespace

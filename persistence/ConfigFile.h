@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
-class ConfigFile {
+#include "persistence/Settings.h"
+
+class ConfigFile : public Settings {
 public:
-    std::string deviceUID;                  ///< consent: the device identifier, or empty
-    std::uint8_t lang = 0;                  ///< 0 = EN, 1 = PL
-    std::int32_t musicVolume = 0;           ///< percent
-    std::int32_t sfxVolume = 0;             ///< percent
-    std::int32_t graphicsQualityLevel = 0;  ///< index of the engine's quality levels
-    std::int32_t graphicsResolution = 0;    ///< percent of the screen
-    std::int32_t graphicsFrameRate = 0;     ///< frames per second
-    std::string userNick;
+    std::uint8_t lang = 0;  ///< 0 = EN, 1 = PL (Game::LANG)
+
+    ConfigFile() = default;
+    ConfigFile(const Settings& settings, std::uint8_t language) : Settings(settings), lang(language) {}
 
     std::vector<std::uint8_t> Encode() const;
     /// Reads the values in file order, each into its field at once; on failure the fields read so far
