@@ -45,6 +45,11 @@ void MenuPilot::Act(Game& game, double now) {
         fingerDown = false;
         return;
     }
+    if (game.state != lastState &&
+        (game.state == Game::STATE_GET_NICK || game.state == Game::STATE_HIGHSCORES)) {
+        readyAt = now + READ_TIME;
+    }
+    lastState = game.state;
     InputBox& dialog = *Hud::instance->inputBox;
     if (game.state != Game::STATE_GET_NICK || !dialog.IsShown()) {
         typed = false;

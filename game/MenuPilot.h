@@ -20,6 +20,9 @@ public:
     static constexpr std::int64_t FINGER = 0x7B07'0003;
     /// Seconds between two taps, so each press animation and the next screen have come in.
     static constexpr double TAP_INTERVAL = 0.6;
+    /// Seconds the pilot reads a screen that shows a result (the nickname dialog, the highscores)
+    /// before it answers, as a player would.
+    static constexpr double READ_TIME = 2.0;
 
     /// wholeGame: after a game, keep the score under nick and go through the highscore screen.
     MenuPilot(bool wholeGame, std::string nick, bool feedsNothing = false);
@@ -36,6 +39,7 @@ private:
     std::string nick;
     bool silent;
     bool fingerDown = false;
-    double readyAt = 0.0;  ///< s: no new tap before
-    bool typed = false;    ///< the nickname went into the open dialog
+    double readyAt = 0.0;        ///< s: no new tap before
+    bool typed = false;          ///< the nickname went into the open dialog
+    std::uint8_t lastState = 0;  ///< the controller's state in the last frame
 };

@@ -1,10 +1,10 @@
 #pragma once
 // The highscore server: accepts clients on an event loop (standalone Asio, one thread), serves
 // CLIENT_GET_HIGHSCORES from the in-memory world table and CLIENT_PUT_SCORE by handing the scores
-// to the writer thread, which commits them durably (submissions that wait together share one
-// commit) and reads the table back; only then is the client answered, with the table after its
-// scores. Reads never wait for a write. It keeps honest players served under attack: per-address
-// rate limits and connection caps, the oldest waiting connection gives way to a new one when the
+// to the writer thread, which parses and commits them durably (submissions that wait together
+// share one commit; a shared store's table is read back); only then is the client answered, with
+// the table after its scores. Reads never wait for a write. It keeps honest players served under attack:
+// per-address rate limits and connection caps, the oldest waiting connection gives way to a new one when the
 // server is full, and refusals are summed up in one log line per address and interval. Refuses
 // what it cannot serve with the error code the protocol allows, or by closing the connection. One
 // log line per request.

@@ -89,8 +89,13 @@ bool PostgresScoreStore::Connect(std::string& error) {
         Close();
         return false;
     }
+    // One statement for a whole batch, rows taken in the order given so that ties keep it.
     Result insert(
-        PQprepare(connection, "insert", "INSERT INTO scores (nick, score) VALUES ($1, $2)", 2, nullptr));
+        PQprepare(connection, "insert",
+                  "INSERT INTO scores (nick, score) SELECT nick, score FROM"
+                  " unnest($1::text[], $2::bigint[]) WITH ORDINALITY AS batch(nick, score, position)"
+                  " ORDER BY position",
+                  2, nullptr));
     Result top(PQprepare(connection, "top",
                          "SELECT nick, score FROM scores ORDER BY score DESC, id ASC LIMIT $1", 1, nullptr));
     if (!Succeeded(insert) || !Succeeded(top)) {
@@ -112,25 +117,33 @@ bool PostgresScoreStore::Add(const std::vector<ScoreEntry>& scores, std::string&
     if (!Usable(error)) {
         return false;
     }
-    if (!Execute("BEGIN", error)) {
+    // One statement is one transaction. Array literals of the parameters (sent as values, never
+    // as SQL): nicknames quoted with their quotes and backslashes escaped.
+    std::string nicks = "{";
+    std::string values = "{";
+    for (const ScoreEntry& entry : scores) {
+        nicks += nicks.size() > 1 ? ",\"" : "\"";
+        for (char c : entry.nick) {
+            if (c == '"' || c == '\\') {
+                nicks += '\\';
+            }
+            nicks += c;
+        }
+        nicks += '"';
+        values += values.size() > 1 ? "," : "";
+        values += std::to_string(entry.score);
+    }
+    nicks += '}';
+    values += '}';
+    const char* parameters[2] = {nicks.c_str(), values.c_str()};
+    Result result(PQexecPrepared(connection, "insert", 2, parameters, nullptr, nullptr, 0));
+    // A failed or lost commit is reported as a failure: the client keeps its score and sends it
+    // again, which at worst stores it twice, never loses it.
+    if (!Succeeded(result)) {
+        error = ErrorOf(connection);
         return false;
     }
-    for (const ScoreEntry& entry : scores) {
-        std::string score = std::to_string(entry.score);
-        const char* values[2] = {entry.nick.c_str(), score.c_str()};
-        int lengths[2] = {static_cast<int>(entry.nick.size()), static_cast<int>(score.size())};
-        int formats[2] = {0, 0};
-        Result result(PQexecPrepared(connection, "insert", 2, values, lengths, formats, 0));
-        if (!Succeeded(result)) {
-            error = ErrorOf(connection);
-            std::string ignored;
-            Execute("ROLLBACK", ignored);
-            return false;
-        }
-    }
-    // A failed or lost COMMIT is reported as a failure: the client keeps its score and sends it
-    // again, which at worst stores it twice, never loses it.
-    return Execute("COMMIT", error);
+    return true;
 }
 
 bool PostgresScoreStore::Top(int count, std::vector<ScoreEntry>& ranked, std::string& error) {

@@ -64,7 +64,13 @@ void ScoreWriter::Run() {
             }
             continue;
         }
-        // Everything that queued up while the last commit ran goes into this one.
+        // Everything that queued up while the last commit ran goes into this one. When the last
+        // batch was shared by several clients, their next submissions are on their way: wait a
+        // moment for as many, so that they share one flush instead of taking turns.
+        if (lastBatch > 1 && queue.size() < lastBatch) {
+            wake.wait_for(guard, GATHER, [this] { return stopping || queue.size() >= lastBatch; });
+        }
+        lastBatch = queue.size();
         std::deque<Submission> batch;
         batch.swap(queue);
         queuedBytes = 0;
@@ -79,7 +85,9 @@ void ScoreWriter::Run() {
         std::vector<ScoreEntry> table;
         bool ok = all.empty() || store.Add(all, error);
         std::string readError;
-        bool read = ok && !all.empty() && store.Top(tableSize, table, readError);
+        // Only a shared store can hold scores this process has not seen; the loop places its own
+        // in memory otherwise.
+        bool read = ok && !all.empty() && store.Shared() && store.Top(tableSize, table, readError);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             batch[i].done(requests[i], ok, error, read ? &table : nullptr);
         }

@@ -2,7 +2,8 @@
 // The server's writer thread: takes CLIENT_PUT_SCORE payloads from the event loop, parses them
 // (so a large submission costs the loop nothing but its bytes), commits every valid submission
 // that is waiting in one transaction (group commit: one disk flush for all of them), then reads
-// the world table back and reports each submission's outcome with that table. With a shared store it
+// the world table back (shared stores; otherwise the loop places the scores in its own table) and
+// reports each submission's outcome. With a shared store it
 // also re-reads the table every refresh interval, so scores other processes took show up. The
 // event loop never waits for the disk; only this thread touches the store once it runs.
 
@@ -57,6 +58,9 @@ private:
     std::condition_variable wake;
     std::deque<Submission> queue;
     std::size_t queuedBytes = 0;
+    std::size_t lastBatch = 0;  ///< submissions in the last commit
+    /// The longest a commit waits for the submissions of the clients of the last one.
+    static constexpr std::chrono::microseconds GATHER{1000};
     bool stopping = false;
     std::thread thread;
 };

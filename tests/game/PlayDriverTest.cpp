@@ -29,8 +29,10 @@ TEST_F(TableScene, PlayWithoutMenusStartsAGameAndTheNextOneAfterTheNicknameDialo
     // A game has ended and asks for a nickname.
     game.state = Game::STATE_GET_NICK;
     Hud::instance->inputBox->Show("SUBMIT SCORE", "1 000", "", "ENTER NICK", "OK", "CANCEL");
-    RunFrames(2);
-    EXPECT_EQ(game.state, Game::STATE_MAIN_MENU) << "the dialog is cancelled";
+    RunFrames(115);
+    EXPECT_EQ(game.state, Game::STATE_GET_NICK) << "the dialog is read for 2 s";
+    RunFrames(10);
+    EXPECT_EQ(game.state, Game::STATE_MAIN_MENU) << "then cancelled";
     RunFrames(60);
     EXPECT_EQ(game.state, Game::STATE_INSERT_COIN) << "and the next game starts";
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xcd52f2a87c2c3661;
+constexpr std::uint64_t PINNED_HASH = 0xe3d75f2bcef9218f;
 constexpr int FRAMES = 3600;  // a minute of play at 60 frames per second
 
 class Fnv1a {

@@ -77,6 +77,10 @@ TEST_P(Store, RanksByScoreThenArrivalAndKeepsItAcrossARestart) {
     ASSERT_TRUE(server.Start(Flags({"--table-size", "5"})));
     EXPECT_EQ(Get(server.Port()),
               (Table{{"Cezary", 3000}, {"Zażółć 🚗", 2000}, {"Ala", 1500}, {"Bob", 1500}, {"Dorota", 1500}}));
+    // Characters that mean something in SQL or in array literals are stored as they are.
+    const std::string tricky = "q\"u\\o{t,e} NULL';--";
+    EXPECT_EQ(Put(server.Port(), {{tricky, 5000}, {"NULL", 4000}}).front(), (ScoreEntry{tricky, 5000}));
+    EXPECT_EQ(Get(server.Port())[1], (ScoreEntry{"NULL", 4000}));
 }
 
 TEST_P(Store, NoAcknowledgedScoreIsLostToKillNineUnderLoad) {
