@@ -40,8 +40,11 @@ bool PlayDriver::Open(const Settings& wanted, std::string& error) {
     if (!settings.recordPath.empty()) {
         recording.settings = {{"seed", std::to_string(Game::randomSeed)},
                               {"play", settings.play ? "1" : "0"},
-                              {"autoplay", settings.autoplay ? "1" : "0"},
-                              {"nick", settings.nick}};
+                              {"autoplay", settings.autoplay ? "1" : "0"}};
+        // A recording's words are separated by spaces: a nickname of several words is left out.
+        if (settings.nick.find_first_of(" \t\n\r") == std::string::npos) {
+            recording.settings.emplace_back("nick", settings.nick);
+        }
     }
     if (settings.autoplay) {
         // Replaying a bot's game: the bot still draws its random numbers, its input comes from the file.

@@ -21,10 +21,10 @@ public:
     struct Settings {
         bool play = false;
         bool autoplay = false;
-        /// The nickname the bot keeps its scores under (--nick).
-        std::string nick = "Korvane Bot";
         std::string recordPath;
         std::string replayPath;
+        /// The nickname the bot keeps its scores under (--nick); recorded when it is one word.
+        std::string nick = "KorvaneBot";
     };
 
     PlayDriver();
