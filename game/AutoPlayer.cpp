@@ -28,6 +28,10 @@ constexpr float LANE_WATCH_Z = 2.5f;          // world z above which a rising ba
 constexpr float LANE_REACH = 0.6f;            // units across from a lane's lamp that still pick that lane
 constexpr float LANE_TAP = 0.05f;             // s a lane-change tap is held
 constexpr float FLIPPER_CLEAR = 0.3f;         // s in which the tapped side's flippers must not meet the ball
+constexpr float SHORTEST_PULL = 0.3f;         // s; pull k lasts SHORTEST_PULL + k * PULL_STEP
+constexpr float PULL_STEP = 0.05f;            // s (the last, 0.65 s, is a full pull)
+constexpr float LAUNCH_WATCH = 4.0f;          // s after a launch in which an RPM lane counts for its pull
+constexpr float EXPLORE = 0.25f;              // share of pulls chosen at random
 
 // Length of a flipper from its pivot to its tip, units: the farthest vertex of its mesh.
 float FlipperLength(const Hand& hand) {
@@ -98,17 +102,53 @@ bool AutoPlayer::BallComingTo(const Game& game, const Hand& hand, float lookAhea
     return false;
 }
 
+// Mostly the pull that has sent the ball through the RPM lanes best so far (untried pulls look good),
+// sometimes one at random.
+int AutoPlayer::ChoosePull(Game& game) {
+    const int random = std::min(PULLS - 1, static_cast<int>(Uniform(game, 0.0f, static_cast<float>(PULLS))));
+    if (Uniform(game, 0.0f, 1.0f) < EXPLORE) {
+        return random;
+    }
+    int best = random;
+    float bestRate = -1.0f;
+    for (int k = 0; k < PULLS; ++k) {
+        const float rate = static_cast<float>(pullLanes[k] + 1) / static_cast<float>(pullTries[k] + 2);
+        if (rate > bestRate) {
+            bestRate = rate;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// A launch counts for its pull when the ball rolls into an RPM lane soon after.
+void AutoPlayer::WatchLaunch(const Game& game, double now) {
+    if (lastPull < 0) {
+        return;
+    }
+    if (game.rpmSensorCollision) {
+        ++pullLanes[static_cast<std::size_t>(lastPull)];
+        lastPull = -1;
+    } else if (now - lastPullAt > LAUNCH_WATCH) {
+        lastPull = -1;
+    }
+}
+
 void AutoPlayer::Plunger(Game& game, double now, float x, float y) {
     if (right.down) {
         if (now >= right.releaseAt) {
             Release(right, RIGHT_FINGER);
             right.readyAt = now + Uniform(game, 1.0f, 2.0f);
+            lastPullAt = now;
         }
         return;
     }
     if (now >= right.readyAt && glm::length(game.ball->body->Velocity()) < STILL_SPEED) {
+        const int pull = ChoosePull(game);
         Press(right, RIGHT_FINGER, x, y);
-        right.releaseAt = now + Uniform(game, 0.3f, 1.0f);  // a full pull takes about 0.6 s
+        right.releaseAt = now + SHORTEST_PULL + PULL_STEP * static_cast<float>(pull);
+        ++pullTries[static_cast<std::size_t>(pull)];
+        lastPull = pull;
     }
 }
 
@@ -222,6 +262,7 @@ void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) 
         }
         return;
     }
+    WatchLaunch(game, now);
     if (!game.canMoveHands) {
         if (left.down) {
             Release(left, LEFT_FINGER);

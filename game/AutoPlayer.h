@@ -2,8 +2,9 @@
 // A bot that plays the table. It sees only what a player sees (the ball's position and velocity, and
 // whether it waits on the plunger) and acts only through the player's input: a touch on each half of
 // the screen and the nudge key. It flips when the ball will soon be over a flipper, pulls the plunger
-// for varied times, nudges when the ball stands still too long, and, as a player does, taps a flipper
-// to move the lit RPM or DRIFT letters away from the lane the rising ball is heading for. Its choices draw on
+// for varied times and learns which pull sends the ball through the RPM lanes, nudges when the ball
+// stands still too long, and, as a player does, taps a flipper to move the lit RPM or DRIFT letters
+// away from the lane the rising ball is heading for. Its choices draw on
 // the game's one random generator, so a seeded run is reproducible. The play driver calls Act once per frame,
 // before the frame's input is read; a silent bot (replays) draws and decides the same but feeds nothing.
 
@@ -41,6 +42,14 @@ private:
     void Flippers(Game& game, double now, float width, float y);
     void ChangeLanes(Game& game, double now, float width, float y);
     void Nudge(Game& game, double now);
+
+    /// Plunger pulls tried so far, by length, and how many sent the ball through an RPM lane.
+    static constexpr int PULLS = 8;
+    std::array<int, PULLS> pullTries{}, pullLanes{};
+    int lastPull = -1;        // the pull whose outcome is being watched, or -1
+    double lastPullAt = 0.0;  // s, when it was released
+    int ChoosePull(Game& game);
+    void WatchLaunch(const Game& game, double now);
 
     bool silent = false;
     Finger left, right;

@@ -38,13 +38,6 @@
 #include "text/LocalizedText.h"
 
 namespace {
-// A component of kind T on the object at path; a missing object or component is a broken scene and
-// throws engine::ObjectNotFoundError naming the path.
-template <class T>
-T* Require(const engine::Object& from, std::string_view path) {
-    return &from.FindRequired(path).RequireComponent<T>();
-}
-
 constexpr float WARM_UP_FIRST_STEP = 0.5f;  // s from start-up to the menu music
 
 // The HUD and the text renderer are reached through their single instances; a scene without one is
@@ -138,40 +131,40 @@ void Game::OnDestroy() {
 
 void Game::FindElements() {
     const engine::Object& self = GetObject();
-    ball = Require<Ball>(self, "ball");
-    mainCamera = Require<MainCamera>(self, "Main Camera");
-    screenCamera = Require<ScreenCamera>(self, "/Screen Camera");
-    sun = Require<engine::Light>(self, "/Directional Light");
+    ball = &self.RequireComponentAt<Ball>("ball");
+    mainCamera = &self.RequireComponentAt<MainCamera>("Main Camera");
+    screenCamera = &self.RequireComponentAt<ScreenCamera>("/Screen Camera");
+    sun = &self.RequireComponentAt<engine::Light>("/Directional Light");
     sunColor = sun->color;
     const engine::Color ambientLight = engine::RenderSettings::AmbientLight();
     ambient = ambientLight;
     normalModeAmbient = engine::Color(ambientLight.r, ambientLight.g, ambientLight.b, 1.0f);
 
-    electricPlate1 = Require<ElectricPlate>(self, "electricPlate1");
-    electricPlate2 = Require<ElectricPlate>(self, "electricPlate2");
-    electricPlate3 = Require<ElectricPlate>(self, "electricPlate3");
-    electricPlate4 = Require<ElectricPlate>(self, "electricPlate4");
+    electricPlate1 = &self.RequireComponentAt<ElectricPlate>("electricPlate1");
+    electricPlate2 = &self.RequireComponentAt<ElectricPlate>("electricPlate2");
+    electricPlate3 = &self.RequireComponentAt<ElectricPlate>("electricPlate3");
+    electricPlate4 = &self.RequireComponentAt<ElectricPlate>("electricPlate4");
     wheel1 = &self.FindRequired("wheel1");
     wheel2 = &self.FindRequired("wheel2");
     wheel3 = &self.FindRequired("wheel3");
     wheel4 = &self.FindRequired("wheel4");
-    tachometer = Require<Tachometer>(self, "tachometer");
-    speedometer = Require<Speedometer>(self, "speedometer");
-    rpmLights = Require<TableSwitchGroup>(self, "rpmSwitchGroup");
-    driftLights = Require<TableSwitchGroup>(self, "driftSwitchGroup");
-    driftSwitch = Require<TableSwitch>(self, "drift");
-    chickExtraBall0Switch = Require<TableSwitch>(self, "chickExtraball0");
-    chickExtraBall1Switch = Require<TableSwitch>(self, "chickExtraball1");
-    extraBallSwitch = Require<TableSwitch>(self, "extraBall");
-    scoreMultiplierSwitch = Require<TableSwitch>(self, "scoreMultiplier");
-    scoreMultiplierSwitches = Require<TableSwitchGroup>(self, "scoreMultiplierSwitchGroup");
-    gears = Require<TableSwitchGroup>(self, "gearSwitchGroup");
-    gearbox = Require<Gearbox>(self, "gearbox");
-    extraBallHitSwitch = Require<TableHitSwitch>(self, "switchExtraBall0");
-    nitrosLights = Require<TableSwitchGroup>(self, "nitrosSwitchGroup");
-    nitrosSwitches = Require<TableHitSwitchGroup>(self, "nitrosHitSwitchGroup");
+    tachometer = &self.RequireComponentAt<Tachometer>("tachometer");
+    speedometer = &self.RequireComponentAt<Speedometer>("speedometer");
+    rpmLights = &self.RequireComponentAt<TableSwitchGroup>("rpmSwitchGroup");
+    driftLights = &self.RequireComponentAt<TableSwitchGroup>("driftSwitchGroup");
+    driftSwitch = &self.RequireComponentAt<TableSwitch>("drift");
+    chickExtraBall0Switch = &self.RequireComponentAt<TableSwitch>("chickExtraball0");
+    chickExtraBall1Switch = &self.RequireComponentAt<TableSwitch>("chickExtraball1");
+    extraBallSwitch = &self.RequireComponentAt<TableSwitch>("extraBall");
+    scoreMultiplierSwitch = &self.RequireComponentAt<TableSwitch>("scoreMultiplier");
+    scoreMultiplierSwitches = &self.RequireComponentAt<TableSwitchGroup>("scoreMultiplierSwitchGroup");
+    gears = &self.RequireComponentAt<TableSwitchGroup>("gearSwitchGroup");
+    gearbox = &self.RequireComponentAt<Gearbox>("gearbox");
+    extraBallHitSwitch = &self.RequireComponentAt<TableHitSwitch>("switchExtraBall0");
+    nitrosLights = &self.RequireComponentAt<TableSwitchGroup>("nitrosSwitchGroup");
+    nitrosSwitches = &self.RequireComponentAt<TableHitSwitchGroup>("nitrosHitSwitchGroup");
     for (std::size_t i = 0; i < mushrooms.size(); ++i) {
-        mushrooms[i] = Require<Mushroom>(self, "mushroom" + std::to_string(i));
+        mushrooms[i] = &self.RequireComponentAt<Mushroom>("mushroom" + std::to_string(i));
     }
     localizedText = &self.RequireComponent<LocalizedText>();
 
@@ -272,14 +265,14 @@ void Game::BuildTexts() {
 
 void Game::FindHandsAndKickers() {
     const engine::Object& self = GetObject();
-    leftHand = Require<Hand>(self, "hand1Axis/hand1");
-    rightHand = Require<Hand>(self, "hand2Axis/hand2");
-    rpmHand = Require<Hand>(self, "hand3Axis/hand3");
-    upperLeftHand = Require<Hand>(self, "hand4Axis/hand4");
-    upperRightHand = Require<Hand>(self, "hand5Axis/hand5");
-    pusher = Require<Pusher>(self, "pusherAxis/pusher");
-    leftBumper = Require<Bumper>(self, "leftBumperAxis/leftBumper");
-    rightBumper = Require<Bumper>(self, "rightBumperAxis/rightBumper");
+    leftHand = &self.RequireComponentAt<Hand>("hand1Axis/hand1");
+    rightHand = &self.RequireComponentAt<Hand>("hand2Axis/hand2");
+    rpmHand = &self.RequireComponentAt<Hand>("hand3Axis/hand3");
+    upperLeftHand = &self.RequireComponentAt<Hand>("hand4Axis/hand4");
+    upperRightHand = &self.RequireComponentAt<Hand>("hand5Axis/hand5");
+    pusher = &self.RequireComponentAt<Pusher>("pusherAxis/pusher");
+    leftBumper = &self.RequireComponentAt<Bumper>("leftBumperAxis/leftBumper");
+    rightBumper = &self.RequireComponentAt<Bumper>("rightBumperAxis/rightBumper");
 }
 
 void Game::FindSounds() {
@@ -310,6 +303,6 @@ void Game::FindSounds() {
         {gameOverSpeaker, "gameOverSpeaker"},
     };
     for (const Sound& sound : sounds) {
-        sound.field = Require<engine::AudioSource>(self, std::string("sounds2D/") + sound.name);
+        sound.field = &self.RequireComponentAt<engine::AudioSource>(std::string("sounds2D/") + sound.name);
     }
 }

@@ -35,10 +35,6 @@ engine::Vector3 MeshExtents(const engine::Component& widget) {
     return widget.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds().extents;
 }
 
-template <class T>
-T* Require(const engine::Object& from, const std::string& path) {
-    return &from.FindRequired(path).RequireComponent<T>();
-}
 }  // namespace
 
 Hud::Hud() {
@@ -59,10 +55,10 @@ void Hud::Start() {
 
 void Hud::FindWidgets() {
     const engine::Object& self = GetObject();
-    title = Require<MenuTitle>(self, "menuTitle");
-    korvaneLogo = Require<MenuLogo>(self, "korvaneLogoAnchor");
-    pinballLogo = Require<MenuLogo>(self, "pinballLogoAnchor");
-    companyLogo = Require<MenuLogo>(self, "companyLogoAnchor/companyLogo");
+    title = &self.RequireComponentAt<MenuTitle>("menuTitle");
+    korvaneLogo = &self.RequireComponentAt<MenuLogo>("korvaneLogoAnchor");
+    pinballLogo = &self.RequireComponentAt<MenuLogo>("pinballLogoAnchor");
+    companyLogo = &self.RequireComponentAt<MenuLogo>("companyLogoAnchor/companyLogo");
 
     struct Button {
         MenuButton*& field;
@@ -107,7 +103,7 @@ void Hud::FindWidgets() {
         {graphicsFrameRateButton, "menuButtonGraphicsFrameRate"},
     };
     for (const Button& button : buttons) {
-        button.field = Require<MenuButton>(self, button.path);
+        button.field = &self.RequireComponentAt<MenuButton>(button.path);
     }
 
     struct Back {
@@ -127,20 +123,20 @@ void Hud::FindWidgets() {
         {backButtonPauseGame, "backButtonPauseGame"},
     };
     for (const Back& back : backButtons) {
-        back.field = Require<BackButton>(self, std::string("backButtonAnchor/") + back.name);
+        back.field = &self.RequireComponentAt<BackButton>(std::string("backButtonAnchor/") + back.name);
     }
     escapeKeyListener = nullptr;
     backButtonAnchor = &self.FindRequired("backButtonAnchor");
     companyLogoAnchor = &self.FindRequired("companyLogoAnchor");
     // The display sits at the scene root, where its own parts are found ("/display/scoreCounter").
-    display = Require<Display>(self, "/display");
-    bigTextBox = Require<TextBox>(self, "bigTextBox");
-    smallTextBox = Require<TextBox>(self, "smallTextBox");
-    inputBox = Require<InputBox>(self, "Canvas/InputBox");
+    display = &self.RequireComponentAt<Display>("/display");
+    bigTextBox = &self.RequireComponentAt<TextBox>("bigTextBox");
+    smallTextBox = &self.RequireComponentAt<TextBox>("smallTextBox");
+    inputBox = &self.RequireComponentAt<InputBox>("Canvas/InputBox");
     for (std::size_t i = 0; i < ballIcons.size(); ++i) {
         const std::string index = std::to_string(i);
-        ballIcons[i] =
-            Require<BallIcon>(self, "ballIconsAnchor/ballIcon" + index + "Anchor/ballIcon" + index);
+        ballIcons[i] = &self.RequireComponentAt<BallIcon>("ballIconsAnchor/ballIcon" + index +
+                                                          "Anchor/ballIcon" + index);
     }
     ballIconsAnchor = &self.FindRequired("ballIconsAnchor");
 
@@ -158,9 +154,9 @@ void Hud::FindWidgets() {
         {soundVolumeSpeaker, "soundVolumeSpeaker"},
     };
     for (const Speaker& speaker : speakers) {
-        speaker.field = Require<engine::AudioSource>(self, speaker.name);
+        speaker.field = &self.RequireComponentAt<engine::AudioSource>(speaker.name);
     }
-    hudCamera = Require<engine::Camera>(self, "hudCamera");
+    hudCamera = &self.RequireComponentAt<engine::Camera>("hudCamera");
     localizedText = &self.RequireComponent<LocalizedText>();
 }
 

@@ -81,6 +81,12 @@ public:
     /// GetComponent that throws ObjectNotFoundError naming this object and the type.
     template <class T>
     T& RequireComponent() const;
+    /// The T on the object at path (as FindRequired); a missing object or component throws
+    /// ObjectNotFoundError naming the path. The scene contract's lookups use it: a miss is a broken scene.
+    template <class T>
+    T& RequireComponentAt(std::string_view path) const {
+        return FindRequired(path).RequireComponent<T>();
+    }
     /// First T on this object or its descendants, depth first in hierarchy order.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = true) const;

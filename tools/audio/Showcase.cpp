@@ -2,8 +2,9 @@
 //   korvane_audio_showcase <asset dir> <output.wav>
 // Writes one stereo WAV with the clips in manifest order, 0.6 s apart. Music is shown as its last
 // 4 s running over the loop point into its first 4 s; the electric hum the same with 1.5 s each; the
-// engine loop three times at pitch 1.0 and three times at 0.75 (as the game plays it). Prints each
-// clip's measured duration and levels.
+// engine loop three times at pitch 1.0 and three times at 0.75 (as the game plays it). It ends with
+// the four plates' hums joining one by one, 1 s apart, as when several plates are switched on. Prints
+// each clip's measured duration and levels.
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -89,6 +90,26 @@ int main(int argc, char** argv) {
             Append(show, AcrossSeam(clip, 1.5));
         }
     }
+    // The plates together: each hum loops on its own clip; they join 1 s apart and then run 3 s.
+    Stereo plates;
+    plates.left.assign(Samples(6.0), 0.0f);
+    int joined = 0;
+    for (const auto& [name, entry] : manifest.items()) {
+        if (entry.value("owner", "") != "ElectricPlate")
+            continue;
+        Stereo hum;
+        int rate = 0;
+        if (!LoadClip(dir + "/" + entry.value("file", ""), hum, rate) || hum.left.empty())
+            continue;
+        for (std::size_t i = Samples(1.0 * joined); i < plates.left.size(); ++i)
+            plates.left[i] += hum.left[(i - Samples(1.0 * joined)) % hum.left.size()];
+        ++joined;
+    }
+    const Loudness together = Measure(plates);
+    std::printf("plates together: %d hums, peak %.1f dBFS, integrated %.1f LUFS (shown 6 dB lower)\n", joined,
+                together.peakDbfs, together.integratedLufs);
+    Scale(plates.left, 0.5f);
+    Append(show, plates);
     if (!WriteWav(argv[2], show)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;

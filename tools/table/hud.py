@@ -80,8 +80,10 @@ HUD_ORIGIN = [0.0, 50.0, 0.0]
 
 
 def widget(parent, name, position, size, kind, material, **fields):
+    """A HUD widget: a flat face towards the HUD camera (a box's thin sides would show its texture
+    squeezed into lines), and a box collider the touches' rays hit."""
     node = parent.child(name, position, layer=LAYER_HUD)
-    visual(node, box(size), material)
+    visual(node, quad_mesh(size[0], size[1]), material)
     node.comp("BoxCollider", size=list(size))
     node.comp(kind, **fields)
     return node
