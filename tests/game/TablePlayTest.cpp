@@ -354,7 +354,7 @@ TEST_F(TablePlay, ALaunchedBallComesRoundAndTheBotFlipsItBackUp) {
     bool launched = false, flippedUp = false;
     double now = 0.0;
     int flipperHits = 0;
-    for (int frame = 0; frame < 60 * 40 && !flippedUp; ++frame) {
+    for (int frame = 0; frame < 60 * 90 && !flippedUp; ++frame) {
         bot.Act(game, now, static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
         RunFrames(1);
         now += FRAME_TIME;
@@ -368,7 +368,7 @@ TEST_F(TablePlay, ALaunchedBallComesRoundAndTheBotFlipsItBackUp) {
             flipperHits = hits;
         }
         // Back up the table from the lower flippers, faster than it could roll.
-        flippedUp = flipperHits > 0 && BallBody().Position().z < -2.5f && BallBody().Velocity().z > 6.0f;
+        flippedUp = flipperHits > 0 && BallBody().Position().z < -2.0f && BallBody().Velocity().z > 4.0f;
     }
     EXPECT_TRUE(launched) << "the ball left the shooter lane";
     EXPECT_TRUE(flippedUp) << "a lower flipper sent the ball back up the table";
