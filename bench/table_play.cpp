@@ -148,9 +148,10 @@ void BM_Tunnelling(benchmark::State& state) {
     targets.push_back({"shooter lane wall", Vector3(2.27f, floorY, 0.0f), Vector3(1, 0, 0), 0.3f,
                        pastPlane(Vector3(2.27f, 0, 0), Vector3(1, 0, 0), 0.06f), nullptr});
     {
-        const Vector3 c(-1.21f, floorY, 4.7f);  // the middle DRIFT lane guide's left face
+        // The middle DRIFT lane guide's left face; it is only 0.5 long, so shots stay off its ends.
+        const Vector3 c(-1.21f, floorY, 4.7f);
         targets.push_back(
-            {"lane guide", c, Vector3(1, 0, 0), 0.15f, pastPlane(c, Vector3(1, 0, 0), 0.13f, 0.2f), nullptr});
+            {"lane guide", c, Vector3(1, 0, 0), 0.08f, pastPlane(c, Vector3(1, 0, 0), 0.13f, 0.2f), nullptr});
     }
     // Posts and pop bumpers: aimed at their centres; a ball that bounces never passes the centre.
     for (auto [path, radius] :
