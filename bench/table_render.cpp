@@ -2,7 +2,8 @@
 // screens: the time of whole frames (game step, physics, every camera, present and the wait for the
 // renderer), their median and 99th percentile, the process's memory, and the ratio of the median to
 // the engine's bare render (48k lit triangles into a target of the table's off-screen size) in the same
-// run. The ball is kept moving and the flippers flap, so the camera follows and the HUD shows the score.
+// run. The bot plays (the ball is nudged on when it lies still), so the camera follows the ball and the
+// HUD shows the score.
 // Run pinned to two cores: taskset -c 0,1 env LP_NUM_THREADS=2 build/bench_table_render
 // (KORVANE_BENCH_SHOTS=dir also saves the frame after the timed ones of each run as a PNG there).
 
@@ -20,7 +21,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/Camera.h"
@@ -32,13 +32,14 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "game/PlayDriver.h"
 #include "table/Ball.h"
 
 namespace {
 
 constexpr int BARE_LAYER = 20;  // seen by nothing of the table
 constexpr int WARM_UP_FRAMES = 150;
-constexpr int SETTLE_FRAMES = 40;
+constexpr int SETTLE_FRAMES = 240;  // the start-of-game sequence, the launch
 
 double Percentile(std::vector<double> samples, double fraction) {
     std::sort(samples.begin(), samples.end());
@@ -93,36 +94,18 @@ double BareRenderMilliseconds(int width, int height) {
     return Percentile(times, 0.5);
 }
 
-// Keeps the ball rolling about the table and the flippers flapping, as a player would.
-class Player {
-public:
-    explicit Player(Game& played) : game(played) {}
-    void Step(long long frame) {
-        engine::Input::BeginFrame(0, 0);
-        bool left = (frame / 20) % 3 == 0, right = (frame / 20) % 3 == 1;
-        Toggle(engine::Key::LeftShift, left, leftDown);
-        Toggle(engine::Key::RightShift, right, rightDown);
-        if (!game.ball || !game.ball->body) {
-            return;
-        }
-        engine::RigidBody& body = *game.ball->body;
-        if (glm::length(body.Velocity()) < 2.0f || frame % 90 == 0) {
-            std::uniform_real_distribution<float> across(-6.0f, 6.0f), up(10.0f, 18.0f);
-            body.SetVelocity({across(random), 0.0f, up(random)});
-        }
+// Keeps the ball rolling if the bot leaves it lying still (on a wall, in the shooter lane): the
+// frames measured are frames of a moving table.
+void KeepBallMoving(Game& game, long long frame, std::mt19937& random) {
+    if (!game.ball || !game.ball->body || frame % 30 != 0) {
+        return;
     }
-
-private:
-    static void Toggle(engine::Key key, bool down, bool& state) {
-        if (down != state) {
-            down ? engine::Input::KeyDown(key) : engine::Input::KeyUp(key);
-            state = down;
-        }
+    engine::RigidBody& body = *game.ball->body;
+    if (glm::length(body.Velocity()) < 1.0f) {
+        std::uniform_real_distribution<float> across(-5.0f, 5.0f), up(8.0f, 14.0f);
+        body.SetVelocity({across(random), 0.0f, up(random)});
     }
-    Game& game;
-    std::mt19937 random{7};
-    bool leftDown = false, rightDown = false;
-};
+}
 
 void BM_TableInPlay(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -151,17 +134,22 @@ void BM_TableInPlay(benchmark::State& state) {
         game.SetQualityLevel(level);
         const double bare = BareRenderMilliseconds(static_cast<int>(game.playScreenWidth),
                                                    static_cast<int>(game.playScreenHeight));
-        game.StartNewGame();
-        Player player(game);
+        PlayDriver driver;
+        std::string error;
+        driver.Open({true, true, "", ""}, error);  // start a game from the menu and let the bot play
+        driver.Attach(loop);
+        std::mt19937 random(7);
         long long frame = 0;
         for (int i = 0; i < SETTLE_FRAMES; ++i) {
-            player.Step(frame++);
+            KeepBallMoving(game, frame++, random);
             loop.Frame();
         }
         const double memoryBefore = ResidentMegabytes();
         std::vector<double> times;
+        int inPlay = 0;
         for (auto _ : state) {
-            player.Step(frame++);
+            inPlay += game.state == Game::STATE_PLAY;
+            KeepBallMoving(game, frame++, random);
             auto begin = std::chrono::steady_clock::now();
             loop.Frame();
             double ms =
@@ -172,7 +160,6 @@ void BM_TableInPlay(benchmark::State& state) {
         if (const char* shots = std::getenv("KORVANE_BENCH_SHOTS")) {
             loop.Runner().RequestScreenshot(std::string(shots) + "/level" + std::to_string(level) + "_" +
                                             std::to_string(width) + "x" + std::to_string(height) + ".png");
-            player.Step(frame++);
             loop.Frame();
         }
         const double median = Percentile(times, 0.5);
@@ -184,6 +171,7 @@ void BM_TableInPlay(benchmark::State& state) {
         state.counters["rss_mb"] = ResidentMegabytes();
         state.counters["rss_growth_mb"] = ResidentMegabytes() - memoryBefore;
         state.counters["peak_mb"] = PeakMegabytes();
+        state.counters["in_play"] = static_cast<double>(inPlay) / static_cast<double>(times.size());
         state.counters["target_px"] = game.playScreenWidth * game.playScreenHeight;
     }
     std::filesystem::remove_all(data);

@@ -102,36 +102,39 @@ void TimelinePlayer::Update(float deltaTime) {
     if (!enabled || !playing || !asset || !GetObject().ActiveInHierarchy()) {
         return;
     }
+    // The frame's pose first, then its signals: a signal that ends the sequence sees the camera where
+    // the timeline put it, whatever an animator wrote earlier in the frame.
     const double duration = asset->duration;
     time += deltaTime;
-    if (time >= duration) {
-        switch (extrapolationMode) {
-            case WrapMode::HOLD:
-            case WrapMode::NONE:
-                time = duration;
-                if (!FireSignals(signalsFrom, duration)) {
-                    return;
-                }
+    if (time < duration) {
+        ApplyTracks();
+        if (FireSignals(signalsFrom, time)) {
+            signalsFrom = time;
+        }
+        return;
+    }
+    switch (extrapolationMode) {
+        case WrapMode::HOLD:
+        case WrapMode::NONE:
+            time = duration;
+            ApplyTracks();
+            if (FireSignals(signalsFrom, duration)) {
                 signalsFrom = duration;
-                ApplyTracks();
                 if (extrapolationMode == WrapMode::NONE) {
                     playing = false;
                 }
-                return;
-            case WrapMode::LOOP:
-                if (!FireSignals(signalsFrom, duration)) {
-                    return;
-                }
-                time = duration > 0.0 ? std::fmod(time, duration) : 0.0;
-                signalsFrom = -1.0;  // the next lap fires its frame-0 signals again
-                break;
+            }
+            return;
+        case WrapMode::LOOP: {
+            const double lapEnd = duration;
+            time = duration > 0.0 ? std::fmod(time, duration) : 0.0;
+            ApplyTracks();
+            if (FireSignals(signalsFrom, lapEnd)) {
+                // The next lap fires its frame-0 signals again.
+                signalsFrom = FireSignals(-1.0, time) ? time : signalsFrom;
+            }
+            return;
         }
     }
-    if (!FireSignals(signalsFrom, time)) {
-        return;
-    }
-    signalsFrom = time;
-    ApplyTracks();
 }
-
 }  // namespace engine

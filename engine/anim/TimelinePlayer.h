@@ -1,6 +1,6 @@
 #pragma once
-// Plays a Timeline on its object: moves the tracks' objects and calls the signals' methods on this
-// object's components as the playhead passes their frames, on the main thread during the frame's
+// Plays a Timeline on its object: moves the tracks' objects and then calls the signals' methods on
+// this object's components as the playhead passes their frames, on the main thread during the frame's
 // animation update. Runs after every animator of the frame, so a timeline's track wins over an
 // animator moving the same object. The scene's AnimationSystem advances it on the frame time.
 //

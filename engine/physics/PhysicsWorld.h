@@ -62,6 +62,7 @@ public:
     struct Impl;
 
 private:
+    friend class BareWorld;
     std::unique_ptr<Impl> impl;
 };
 

@@ -30,6 +30,83 @@ void main() {
 }
 )";
 
+// Lit per vertex (the cheapest level): ambient and the directional lights' diffuse light and highlights
+// are worked out at the vertices; the fragment shader only adds the key light's ball shadow.
+const char* VERTEX_LIT_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[2];
+uniform vec3 uDirectionalColor[2];
+uniform float uExponent;
+uniform float uSpecular;
+out vec3 vWorldPosition;
+out vec2 vUv;
+out vec3 vKey;
+out vec3 vOther;
+out vec3 vSpecular;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    vKey = vec3(0.0);
+    vOther = vec3(0.0);
+    vSpecular = vec3(0.0);
+    for (int i = 0; i < 2; ++i) {
+        if (i >= uDirectionalCount) break;
+        vec3 l = -uDirectionalDirection[i];
+        float d = max(dot(n, l), 0.0);
+        vec3 diffuse = uDirectionalColor[i] * d;
+        if (i == 0) vKey = diffuse; else vOther += diffuse;
+        vSpecular += uDirectionalColor[i] * (pow(max(dot(n, normalize(l + toEye)), 0.0), uExponent) * uSpecular * step(1e-4, d));
+    }
+    vWorldPosition = world.xyz;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* VERTEX_LIT_FRAGMENT = R"(
+precision highp float;
+in vec3 vWorldPosition;
+in vec2 vUv;
+in vec3 vKey;
+in vec3 vOther;
+in vec3 vSpecular;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uMainTexture;
+uniform vec3 uAmbient;
+uniform vec3 uDirectionalDirection[2];
+uniform int uShadowCount;
+uniform vec4 uShadowSpheres[4];
+uniform float uMetallic;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uMainTexture, vUv);
+    float s = 1.0;
+#if SHADOWS > 0
+    vec3 l = -uDirectionalDirection[0];
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uShadowCount) break;
+        vec3 c = uShadowSpheres[i].xyz - vWorldPosition;
+        float r = uShadowSpheres[i].w;
+        float t = dot(c, l);
+        float d = length(c - l * t);
+        s *= t > r * 0.5 ? mix(0.2, 1.0, smoothstep(r * 0.55, r * 1.05 + t * 0.18, d)) : 1.0;
+    }
+#endif
+    // Metal takes less diffuse light and a flat share of the surroundings in place of a reflection.
+    vec3 light = (uAmbient + vKey * s + vOther) * (1.0 - 0.6 * uMetallic) + uAmbient * (0.8 * uMetallic);
+    fragColor = vec4(base.rgb * light + vSpecular * (s * base.a) + uEmission.rgb, base.a);
+}
+)";
+
 // Lit: ambient, directional lights (the first is the key light) and point lights with Blinn-Phong
 // highlights whose size and strength follow the material's gloss (uExponent, uSpecular). Compiled per
 // variant (see BuiltinShaders::LitVariant), so a quality level pays only for what it shows: the most
@@ -182,10 +259,11 @@ Programs& P() {
     return programs;
 }
 
-std::unique_ptr<ShaderProgram> Make(const std::string& fragment, const std::string& name) {
+std::unique_ptr<ShaderProgram> Make(const std::string& fragment, const std::string& name,
+                                    const char* vertex = VERTEX) {
     auto program = std::make_unique<ShaderProgram>();
     std::string error;
-    if (!program->Build(VERTEX, fragment, error)) {
+    if (!program->Build(vertex, fragment, error)) {
         Log::Error("shader not built: " + name + ": " + error);
         return nullptr;
     }
@@ -202,13 +280,16 @@ std::string LitSource(int variant) {
         "#define ENVIRONMENT " + std::to_string((variant & BuiltinShaders::ENVIRONMENT) ? 1 : 0) + "\n";
     defines +=
         "#define POINT_SPECULAR " + std::to_string((variant & BuiltinShaders::POINT_SPECULAR) ? 1 : 0) + "\n";
-    return defines + LIT_FRAGMENT;
+    return defines + ((variant & BuiltinShaders::PER_VERTEX) ? VERTEX_LIT_FRAGMENT : LIT_FRAGMENT);
 }
 
 }  // namespace
 
 int BuiltinShaders::LitVariant(int pointLights, int shadows, bool metal, bool environment,
                                bool pointSpecular) {
+    if (pointLights <= 0 && !environment) {
+        return PER_VERTEX | (std::clamp(shadows, 0, 2) << 4);  // no point lights: lit per vertex
+    }
     return std::clamp(pointLights, 0, MAX_POINT_LIGHTS) | (std::clamp(shadows, 0, 2) << 4) |
            (metal ? METAL : 0) | (metal && environment ? ENVIRONMENT : 0) |
            (pointSpecular ? POINT_SPECULAR : 0);
@@ -247,7 +328,9 @@ ShaderProgram* BuiltinShaders::Get(ShaderKind kind, int variant) {
     if (p.litFailed[variant]) {
         return nullptr;
     }
-    std::unique_ptr<ShaderProgram> program = Make(LitSource(variant), "lit " + std::to_string(variant));
+    std::unique_ptr<ShaderProgram> program =
+        Make(LitSource(variant), "lit " + std::to_string(variant),
+             (variant & BuiltinShaders::PER_VERTEX) ? VERTEX_LIT_VERTEX : VERTEX);
     p.litFailed[variant] = !program;
     if (!program) {
         return nullptr;

@@ -75,11 +75,13 @@ TEST_F(TimelineTest, ASignalThatStopsThePlayerEndsTheFrameThere) {
     };
     player.Play();
     Run(3, 0.1f);
-    const float before = Thing().GetTransform().LocalPosition().x;
     Run(1, 0.35f);  // frames 3 and 4 both fall in this update: the first one stops the player
     EXPECT_EQ(Log().calls, (std::vector<std::string>{"Ping"}));
     EXPECT_FALSE(player.IsPlaying());
-    EXPECT_EQ(Thing().GetTransform().LocalPosition().x, before);  // the stopped frame writes nothing
+    // The pose of the frame was written before its signals: the object stands at 0.65 s.
+    EXPECT_NEAR(Thing().GetTransform().LocalPosition().x, 0.65f, 1e-4f);
+    Run(5, 0.1f);
+    EXPECT_NEAR(Thing().GetTransform().LocalPosition().x, 0.65f, 1e-4f) << "stopped";
 }
 
 TEST_F(TimelineTest, ATimelineFieldNamingAMissingMethodBreaksTheSceneAtLoad) {

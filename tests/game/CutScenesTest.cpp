@@ -219,3 +219,58 @@ TEST_F(Rules, ANewGameInheritsNoModeAndNoShotFromTheGameLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rules, EachLitFeaturePlaysItsShotWithItsAnnouncement) {
+    Game& game = Play();
+    struct Case {
+        const char* feature;
+        void (*light)(Game&);
+        std::uint8_t shot;
+        engine::Object* Game::*anchor;
+        std::string Game::*announcement;
+        TableSwitch* Game::*lamp;  // lit by the shot (none: put out)
+        bool lit;
+    };
+    const Case cases[] = {
+        {"DRIFT at speed",
+         [](Game& g) {
+             g.speed = 5;
+             for (int lane = TableSensor::DRIFT0; lane <= TableSensor::DRIFT4; ++lane) {
+                 g.SensorEntered(lane);
+                 g.SensorExited(lane);
+             }
+         },
+         Game::STATE_SHOW_DRIFT, &Game::driftUTurnCamera, &Game::sDriftEnabled, &Game::driftSwitch, true},
+        {"three score-multiplier points",
+         [](Game& g) {
+             for (int i = 0; i < 3; ++i) {
+                 g.AddScoreMultiplierPoint();
+             }
+         },
+         Game::STATE_SHOW_NEXT_SCORE_MULTIPLIER, &Game::scoreMultiplierCamera, &Game::sScoreMultiplierEnabled,
+         &Game::scoreMultiplierSwitch, true},
+        {"a drain with the extra ball lit",
+         [](Game& g) {
+             g.extraBallSwitch->SwitchOn(false);
+             g.playTime = 40.0f;
+             g.SensorEntered(TableSensor::HOLE);
+         },
+         Game::STATE_BALL_SAVED, &Game::extraBallCamera, &Game::sBallSaved, &Game::extraBallSwitch, false},
+    };
+    for (const Case& c : cases) {
+        ClearTexts();
+        c.light(game);
+        RunFrames(1);
+        EXPECT_EQ(game.state, c.shot) << c.feature;
+        EXPECT_EQ(game.mainCamera->endPosition, (game.*c.anchor)->GetTransform().Position()) << c.feature;
+        RunChain();
+        EXPECT_TRUE(Shown(game.*c.announcement)) << c.feature;
+        EXPECT_EQ((game.*c.lamp)->switched, c.lit) << c.feature;
+    }
+    EXPECT_EQ(game.ruleCounters.features.at("extra_ball_used"), 1);
+    EXPECT_EQ(game.ruleCounters.cutScenes[Game::STATE_SHOW_DRIFT], 1);
+}
+
+}  // namespace

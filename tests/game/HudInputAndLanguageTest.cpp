@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "hud/Hud.h"
@@ -58,6 +59,22 @@ TEST_F(HudInput, ATouchOnAWidgetIsTakenAndATouchBesideItIsLeftToTheTable) {
     RunFrames(1);
 }
 
+// Every widget in the visible list lies inside the HUD camera's view.
+void ExpectAllInView(const std::string& where) {
+    for (HudComponent* widget : Hud::instance->visibleComponents) {
+        const engine::Bounds bounds =
+            widget->GetObject().RequireComponent<engine::MeshRenderer>().WorldBounds();
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                const engine::Vector3 corner = Hud::instance->hudCamera->WorldToViewportPoint(
+                    bounds.center + engine::Vector3(sx * bounds.extents.x, sy * bounds.extents.y, 0.0f));
+                EXPECT_TRUE(corner.x >= 0.0f && corner.x <= 1.0f && corner.y >= 0.0f && corner.y <= 1.0f)
+                    << widget->GetObject().Path() << " at " << where;
+            }
+        }
+    }
+}
+
 TEST_F(HudInput, EveryShownWidgetStaysInsideTheScreenOnAnyShape) {
     struct Screen {
         int width, height;
@@ -66,22 +83,18 @@ TEST_F(HudInput, EveryShownWidgetStaysInsideTheScreenOnAnyShape) {
          {Screen{720, 1280}, Screen{1080, 2340}, Screen{1280, 720}, Screen{2048, 1536}}) {
         StartTable(screen.width, screen.height);
         RunFrames(150);
-        const std::vector<Hud::ShownWidget> shown = Hud::instance->ShownWidgets();
-        EXPECT_GE(shown.size(), 8u) << screen.width << "x" << screen.height;
-        for (HudComponent* widget : Hud::instance->visibleComponents) {
-            const engine::Bounds bounds =
-                widget->GetObject().RequireComponent<engine::MeshRenderer>().WorldBounds();
-            for (float sx : {-1.0f, 1.0f}) {
-                for (float sy : {-1.0f, 1.0f}) {
-                    const engine::Vector3 corner = Hud::instance->hudCamera->WorldToViewportPoint(
-                        bounds.center + engine::Vector3(sx * bounds.extents.x, sy * bounds.extents.y, 0.0f));
-                    EXPECT_TRUE(corner.x >= 0.0f && corner.x <= 1.0f && corner.y >= 0.0f && corner.y <= 1.0f)
-                        << widget->GetObject().Path() << " at " << screen.width << "x" << screen.height;
-                }
-            }
-        }
+        const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        EXPECT_GE(Hud::instance->ShownWidgets().size(), 8u) << where;
+        ExpectAllInView(where);
         loop.reset();
     }
+    // A desktop window resized from portrait to a wide landscape: the layout follows.
+    StartTable(720, 1280);
+    RunFrames(150);
+    engine::Screen::SetSize(1600, 600);
+    RunFrames(2);
+    EXPECT_EQ(Game::instance->nativeScreenWidth, 1600.0f);
+    ExpectAllInView("1600x600 after a resize");
 }
 
 TEST_F(HudInput, TextsFollowTheConfiguredLanguageFromTheFirstFrame) {

@@ -224,6 +224,9 @@ TEST_F(TablePlay, ShakesNudgeFiveTimesARunAndTheRunEndsAfterTwoSecondsOfTicks) {
     // Weak readings tick the run's timer, one frame time each; frames without readings do not.
     RunFrames(200);
     EXPECT_EQ(game.shakes, 5);
+    // Where the nudged ball went depends on the camera's turn (shakes are read in its frame); a ball
+    // back on the plunger would block the readings, so the ticks are read with the flippers live.
+    game.canMoveHands = true;
     for (int i = 0; i < 125 && game.shakes != 0; ++i) {
         engine::Input::QueueAcceleration(0.0f, 0.5f, 0.0f, 0.016f);
         RunFrames(1);

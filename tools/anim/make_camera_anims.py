@@ -12,7 +12,7 @@ the floor, z up the table; the playfield is y = 0.05). Curves are smooth and nev
 keys, so a span between two keys stays inside the box the two keys span; the generator checks that no
 such box reaches the glass (top at y = 1.31 over the cabinet) or the backbox. Python 3, no modules.
 
-    python3 tools/anim/make_camera_anims.py
+    python3 tools/anim/make_camera_anims.py [OUT_DIR]   (default assets/anim)
 """
 
 import json
@@ -91,7 +91,7 @@ def curves(name, keys, interpolation="smooth"):
 # Three clips; each ends on the pose the next one starts from, and the hand-over cross-fades over
 # the last BLEND seconds of the ending clip, so the flight never stops.
 BLEND = 1.5
-FRONT = ((CENTRE_X, 4.3, -9.2), (CENTRE_X, 0.0, -0.6))
+FRONT = ((CENTRE_X, 2.975, -6.425), (CENTRE_X, 0.05, -0.5))  # the scene's first camera pose
 HIGH_FRONT = ((CENTRE_X, 5.4, -6.8), (CENTRE_X, 0.0, 1.6))
 BUMPERS_LEFT = ((-2.3, 2.6, 0.9), (-0.7, 0.3, 3.7))
 BUMPERS_RIGHT = ((1.9, 2.7, 1.2), (-0.3, 0.3, 3.7))
@@ -197,8 +197,8 @@ def tutorial():
     }
 
 
-def write(name, data):
-    path = os.path.join(OUT, name)
+def write(folder, name, data):
+    path = os.path.join(folder, name)
     text = json.dumps(data, indent=1) + "\n"
     with open(path, "w") as out:
         out.write(text)
@@ -206,10 +206,11 @@ def write(name, data):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    folder = sys.argv[1] if len(sys.argv) > 1 else OUT
+    os.makedirs(folder, exist_ok=True)
     for name, data in (("attractFlight.json", attract_flight()), ("insertCoin.timeline.json", insert_coin()),
                        ("tutorial.timeline.json", tutorial())):
-        print(write(name, data))
+        print(write(folder, name, data))
 
 
 if __name__ == "__main__":

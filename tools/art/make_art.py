@@ -303,8 +303,11 @@ def environment(width=512, height=256):
         elevation = (v - 0.5) * math.pi
         azimuth = (u - 0.5) * 2 * math.pi
         up = math.sin(elevation)
-        ceiling = mix((0.06, 0.05, 0.06), (0.16, 0.15, 0.16), clamp(up))
-        floor = mix((0.1, 0.05, 0.04), (0.03, 0.03, 0.035), clamp(-up * 2))
+        ceiling = mix((0.22, 0.2, 0.21), (0.42, 0.4, 0.4), clamp(up))
+        # Below the horizon the ball sees the playfield: grey asphalt with the racing line's warm glow.
+        streak = 0.5 + 0.5 * math.sin(azimuth * 5.0 + elevation * 9.0)
+        floor = mix((0.32, 0.28, 0.26), (0.2, 0.2, 0.22), clamp(-up * 1.5))
+        floor = tuple(floor[k] + 0.18 * streak * streak * (1.0, 0.65, 0.1)[k] for k in range(3))
         c = ceiling if up > 0 else floor
         # Warm neon band around the horizon, brighter behind the player.
         band = math.exp(-((elevation - 0.12) / 0.05) ** 2) * (0.5 + 0.5 * math.cos(azimuth * 3))
