@@ -7,6 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${KORVANE_WEB_BUILD_DIR:-$root/build-web}"
 jobs="$(nproc)"
 "$root/scripts/setup.sh" --web
+# Debian's emscripten runs its JavaScript tools on node with Debian's node modules (node-acorn).
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 deps="$out/deps"
 sources="$out/sources"
