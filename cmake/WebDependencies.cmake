@@ -50,7 +50,8 @@ korvane_web_library(Threads::Threads)
 # The page: korvane.html, .js, .wasm and .data (the assets and the fonts they name, preloaded at
 # the paths the game reads), WebSocket and IndexedDB from emscripten's libraries.
 function(korvane_web_page target)
-    set(files "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+    # The assets keep the path the game is built to read them from.
+    set(files "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets")
     file(READ ${CMAKE_SOURCE_DIR}/assets/fonts/fonts.json fonts)
     string(JSON faces GET "${fonts}" faces)
     string(JSON face_count LENGTH "${faces}")

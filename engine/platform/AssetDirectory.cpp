@@ -15,12 +15,7 @@ std::string& Current() {
 const std::string& AssetDirectory::Get() {
     if (Current().empty()) {
         const char* env = std::getenv("KORVANE_ASSETS");
-#ifdef __EMSCRIPTEN__
-        const char* fallback = "/assets";  // the page preloads them there
-#else
-        const char* fallback = KORVANE_SOURCE_DIR "/assets";
-#endif
-        Current() = env && *env ? env : fallback;
+        Current() = env && *env ? env : KORVANE_SOURCE_DIR "/assets";
     }
     return Current();
 }
