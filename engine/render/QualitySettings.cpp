@@ -10,7 +10,7 @@ namespace {
 // (bench/table_render.cpp): lighting per vertex, then per pixel with more point lights, reflections,
 // then bloom and multi-sampling, which costs the most there.
 const std::array<QualityLevel, 6> LEVELS = {{
-    {"QUALITY_VERY_LOW", 0, 0, 1, false, false, 512},
+    {"QUALITY_VERY_LOW", 0, 0, 1, false, false, 1024},
     {"QUALITY_LOW", 0, 2, 1, false, false, 1024},
     {"QUALITY_MEDIUM", 0, 4, 1, true, false, 2048},
     {"QUALITY_HIGH", 2, 4, 1, true, true, 2048},
