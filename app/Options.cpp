@@ -35,8 +35,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 bool IsValueFlag(const std::string& flag) {
-    for (const char* known : {"--data-dir", "--frames", "--sim-seconds", "--fixed-dt", "--seed", "--window",
-                              "--screenshot", "--report", "--server-host", "--record", "--replay"}) {
+    for (const char* known :
+         {"--data-dir", "--frames", "--sim-seconds", "--fixed-dt", "--seed", "--window", "--screenshot",
+          "--report", "--server-host", "--record", "--replay", "--nick"}) {
         if (flag == known) {
             return true;
         }
@@ -92,6 +93,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             options.serverHost = text;
+        } else if (flag == "--nick") {
+            if (text.empty()) {
+                error = "--nick needs a nickname";
+                return std::nullopt;
+            }
+            options.nick = text;
         } else if (flag == "--frames") {
             std::int64_t n = 0;
             if (!ParseInt(text, n) || n < 1) {

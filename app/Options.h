@@ -19,6 +19,7 @@ struct Options {
     std::string serverHost;                      ///< highscore server host; empty: the setting's default
     bool play = false;                           ///< start a game as soon as the main menu is reached
     bool autoplay = false;                       ///< the bot plays
+    std::string nick;                            ///< --nick: the bot's nickname; empty: its default
     bool startUpScenes = false;                  ///< --boot: open with the splash and loading scenes
     std::string recordPath;                      ///< input recording written at exit
     std::string replayPath;                      ///< input recording to replay

@@ -110,7 +110,15 @@ int main(int argc, char** argv) {
         Game::randomSeed = *options.seed;
     }
     PlayDriver driver;
-    if (!driver.Open({options.play, options.autoplay, options.recordPath, options.replayPath}, error)) {
+    PlayDriver::Settings play;
+    play.play = options.play;
+    play.autoplay = options.autoplay;
+    play.recordPath = options.recordPath;
+    play.replayPath = options.replayPath;
+    if (!options.nick.empty()) {
+        play.nick = options.nick;
+    }
+    if (!driver.Open(play, error)) {
         std::cerr << "korvane: " << error << '\n';
         return 1;
     }

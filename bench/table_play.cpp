@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,7 @@ struct Target {
     std::function<void(Game&)> before;            // e.g. start a flipper's swing as the ball flies
     float reach = 0.0f;                           // round elements: their radius plus the ball's, units
     int maxAngle = 60;                            // degrees either side of head-on
+    float approach = 0.35f;                       // gap between the ball and the element at the start, units
 };
 
 void BM_Tunnelling(benchmark::State& state) {
@@ -148,9 +150,11 @@ void BM_Tunnelling(benchmark::State& state) {
     targets.push_back({"shooter lane wall", Vector3(2.27f, floorY, 0.0f), Vector3(1, 0, 0), 0.3f,
                        pastPlane(Vector3(2.27f, 0, 0), Vector3(1, 0, 0), 0.06f), nullptr});
     {
-        const Vector3 c(-1.21f, floorY, 4.7f);  // the middle DRIFT lane guide's left face
-        targets.push_back(
-            {"lane guide", c, Vector3(1, 0, 0), 0.15f, pastPlane(c, Vector3(1, 0, 0), 0.13f, 0.2f), nullptr});
+        // The middle DRIFT lane guide's left face; it is only 0.5 long, so shots stay off its ends, and
+        // they start close, clear of the next guide 0.43 away.
+        const Vector3 c(-1.21f, floorY, 4.7f);
+        targets.push_back({"lane guide", c, Vector3(1, 0, 0), 0.08f,
+                           pastPlane(c, Vector3(1, 0, 0), 0.13f, 0.2f), nullptr, 0.0f, 60, 0.1f});
     }
     // Posts and pop bumpers: aimed at their centres; a ball that bounces never passes the centre.
     for (auto [path, radius] :
@@ -182,9 +186,9 @@ void BM_Tunnelling(benchmark::State& state) {
         targets.push_back({"plunger", c, Vector3(0, 0, -1), 0.05f,
                            pastPlane(c, Vector3(0, 0, -1), 0.12f, 0.15f), nullptr, 0.0f, 20});
     }
-    // Flippers, still and swinging up into the ball: through means under the blade, well inside its
-    // length (a ball rounding the tip passes close under the blade's line there).
-    for (Hand* hand : {game.leftHand, game.rightHand, game.upperLeftHand}) {
+    // Flippers, still and swinging up into the ball.
+    for (Hand* hand :
+         {game.leftHand, game.rightHand, game.upperLeftHand, game.upperRightHand, game.rpmHand}) {
         for (bool swinging : {false, true}) {
             const Vector3 pivot = hand->GetTransform().Position();
             const Vector3 along = flat(hand->RestRotation() * Vector3(1, 0, 0));
@@ -199,7 +203,11 @@ void BM_Tunnelling(benchmark::State& state) {
                  hand->GetObject().GetComponent<engine::MeshFilter>()->Mesh()->positions) {
                 length = std::max(length, std::hypot(v.x, v.z));
             }
-            auto through = [hand, pivot, length](const Vector3& p) {
+            // Through means the ball crossed the blade's line inside the blade (not round its tip)
+            // and got well under it. The crossing is remembered from step to step of a shot.
+            auto crossedAt = std::make_shared<float>(-1.0f);
+            auto wasAbove = std::make_shared<bool>(true);
+            auto through = [hand, pivot, length, crossedAt, wasAbove](const Vector3& p) {
                 Vector3 a = hand->body->Rotation() * Vector3(1, 0, 0);
                 a.y = 0.0f;
                 a = glm::normalize(a);
@@ -208,12 +216,19 @@ void BM_Tunnelling(benchmark::State& state) {
                     d = -d;
                 }
                 const float s = glm::dot(p - pivot, a);
-                return s > 0.1f && s < length - 0.15f && glm::dot(p - pivot, d) > 0.12f;
+                const float depth = glm::dot(p - pivot, d);
+                if (*wasAbove && depth >= 0.0f) {
+                    *crossedAt = s;
+                }
+                *wasAbove = depth < 0.0f;
+                return depth > 0.12f && *crossedAt > 0.1f && *crossedAt < length - 0.1f;
             };
             std::function<void(Game&)> before;
-            if (swinging) {
-                before = [hand](Game&) { hand->touch = true; };
-            }
+            before = [hand, swinging, crossedAt, wasAbove](Game&) {
+                *crossedAt = -1.0f;
+                *wasAbove = true;
+                hand->touch = swinging;
+            };
             targets.push_back(
                 {hand->statsKey + (swinging ? " swinging" : " still"), c, down, 0.25f, through, before});
         }
@@ -243,7 +258,7 @@ void BM_Tunnelling(benchmark::State& state) {
                     const Vector3 side(in.z, 0, -in.x);
                     const Vector3 dir = glm::normalize(in * std::cos(a) + side * std::sin(a));
                     const Vector3 aim = target.centre + side * (offset * target.tangentSpread);
-                    const Vector3 start = aim - dir * (BALL_RADIUS + 0.35f);
+                    const Vector3 start = aim - dir * (BALL_RADIUS + target.approach);
                     game.ball->TestReset(start);
                     game.ball->body->SetVelocity(dir * (2.0f * CAP));
                     if (target.before) {

@@ -10,7 +10,8 @@
 
 #include "net/Connection.h"
 #include "net/FrameReader.h"
-#include "net/Highscores.h"
+#include "net/Protocol.h"
+#include "net/WorldTableReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -43,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 Message message(std::move(frame));
                 std::int16_t code = 0;
-                std::vector<Highscores::Score> table;
-                if (message.ReadShort(code) && code == Highscores::SERVER_HIGHSCORES) {
-                    Highscores::ParseWorldTable(message, table);
+                std::vector<WorldTableEntry> table;
+                if (message.ReadShort(code) && code == Protocol::SERVER_HIGHSCORES) {
+                    ReadWorldTable(message, table);
                 }
             }
         }

@@ -174,7 +174,7 @@ void AutoPlayer::Flippers(Game& game, double now, float width, float y) {
         if (now < side.finger.readyAt) {
             continue;
         }
-        const float lookAhead = Uniform(game, 0.02f, 0.07f);
+        const float lookAhead = Uniform(game, 0.01f, 0.1f);
         const bool coming = std::any_of(side.hands.begin(), side.hands.end(), [&](const Hand* hand) {
             return hand != nullptr && BallComingTo(game, *hand, lookAhead);
         });

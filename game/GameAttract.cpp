@@ -6,8 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
-#include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Game.h"
 #include "table/Ball.h"
@@ -34,36 +32,21 @@ void SpinWheel(engine::Object* wheel, float degrees) {
                                glm::angleAxis(glm::radians(degrees), engine::Vector3(1.0f, 0.0f, 0.0f)));
 }
 
-// Rest poses of the flippers, plunger and kickers, set on their bodies. A part paused at the reset also
-// forgets the velocities it captured, so that resuming it later starts it still.
+// The moving parts back at rest. A part paused at the reset also forgets the velocities it captured,
+// so that resuming it later starts it still.
 void RestHand(Hand& hand) {
-    hand.body->SetAngularVelocity(engine::Vector3(0.0f));
-    hand.body->SetRotation(hand.side == Hand::LEFT ? hand.maxRotation : hand.minRotation);
+    hand.Reset();
     hand.pausedAngularVelocity = engine::Vector3(0.0f);
 }
 
 void RestPusher(Pusher& pusher) {
-    pusher.body->SetPosition(pusher.maxWorldPosition);
-    pusher.body->SetVelocity(engine::Vector3(0.0f));
+    pusher.Reset();
     pusher.pausedVelocity = engine::Vector3(0.0f);
 }
 
 void RestBumper(Bumper& bumper) {
-    bumper.body->SetPosition(bumper.minWorldPosition);
-    bumper.body->SetVelocity(engine::Vector3(0.0f));
+    bumper.Reset();
     bumper.pausedVelocity = engine::Vector3(0.0f);
-    bumper.state = 0;
-}
-
-// The attract flash of a pop bumper: lit and unlit in turn.
-void BlinkMushroom(Mushroom& mushroom) {
-    const bool lit = mushroom.glowTimer <= 0.0f;
-    mushroom.glowTimer = lit ? 0.5f : 0.0f;
-    for (engine::MeshRenderer* renderer : {mushroom.meshRenderer, mushroom.hatMeshRenderer}) {
-        if (renderer != nullptr && Mushroom::propsGlow) {
-            renderer->SetPropertyBlock(lit ? *Mushroom::propsGlow : *Mushroom::propsNormal);
-        }
-    }
 }
 }  // namespace
 
@@ -91,7 +74,7 @@ void Game::Demo() {
     nitrosLights->Blink();
     nitrosSwitches->Blink();
     for (Mushroom* mushroom : mushrooms) {
-        BlinkMushroom(*mushroom);
+        mushroom->Blink();
     }
     if (demoRpm % 2 == 1) {
         for (ElectricPlate* plate : {electricPlate1, electricPlate2, electricPlate3, electricPlate4}) {

@@ -8,6 +8,7 @@
 #include "game/AutoPlayer.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
+#include "game/MenuPilot.h"
 #include "hud/Hud.h"
 #include "hud/InputBox.h"
 
@@ -34,15 +35,23 @@ bool PlayDriver::Open(const Settings& wanted, std::string& error) {
         }
         settings.play = settings.play || replay.Setting("play") == "1";
         settings.autoplay = replay.Setting("autoplay") == "1";
+        settings.nick = replay.Setting("nick", settings.nick);
     }
     if (!settings.recordPath.empty()) {
         recording.settings = {{"seed", std::to_string(Game::randomSeed)},
                               {"play", settings.play ? "1" : "0"},
                               {"autoplay", settings.autoplay ? "1" : "0"}};
+        // A recording's words are separated by spaces: a nickname of several words is left out.
+        if (settings.nick.find_first_of(" \t\n\r") == std::string::npos) {
+            recording.settings.emplace_back("nick", settings.nick);
+        }
     }
     if (settings.autoplay) {
         // Replaying a bot's game: the bot still draws its random numbers, its input comes from the file.
         bot = std::make_unique<AutoPlayer>(!settings.replayPath.empty());
+    }
+    if (settings.play || settings.autoplay) {
+        pilot = std::make_unique<MenuPilot>(settings.autoplay, settings.nick, !settings.replayPath.empty());
     }
     return true;
 }
@@ -72,6 +81,9 @@ void PlayDriver::BeforeInput(GameLoop& loop) {
     }
     pending.screenWidth = engine::Screen::Width();
     pending.screenHeight = engine::Screen::Height();
+    if (pilot) {
+        pilot->Act(loop.GetGame(), engine::Time::TimeSinceStart());
+    }
     if (bot) {
         bot->Act(loop.GetGame(), engine::Time::TimeSinceStart(), engine::Screen::Width(),
                  engine::Screen::Height());
@@ -84,19 +96,7 @@ void PlayDriver::BeforeInput(GameLoop& loop) {
 }
 
 void PlayDriver::AfterFrame(GameLoop& loop) {
-    Game& game = loop.GetGame();
-    // The bot answers the nickname dialog after a game over with Cancel, and plays the next game.
-    if (bot && game.state == Game::STATE_GET_NICK) {
-        Hud::instance->inputBox->Cancelled();
-    }
-    if ((settings.play || bot) && game.state == Game::STATE_MAIN_MENU) {
-        StartGameFromMenu(game);
-    }
-    // A run without the menus leaves the game-over nickname dialog as its cancel button does (back
-    // to the main menu, where the next game starts), so a long run plays game after game.
-    if (settings.play && game.state == Game::STATE_GET_NICK && Hud::instance->inputBox != nullptr) {
-        game.Cancelled(*Hud::instance->inputBox);
-    }
+    (void)loop;
     if (!settings.recordPath.empty()) {
         pending.deltaTime = engine::Time::DeltaTime();
         recording.frames.push_back(std::move(pending));
@@ -107,21 +107,4 @@ void PlayDriver::AfterFrame(GameLoop& loop) {
 
 bool PlayDriver::Finish(std::string& error) {
     return settings.recordPath.empty() || recording.Save(settings.recordPath, error);
-}
-
-void PlayDriver::StartGameFromMenu(Game& game) {
-    if (!game.deviceUID.empty()) {
-        game.BeginNewGame();
-        return;
-    }
-    // The play button would ask for the privacy-policy consent first; a run without the menus goes
-    // straight to the start-of-game sequence and gives no consent.
-    Hud* hud = Hud::instance;
-    hud->HideAllVisibleComponents();
-    if (hud->menuMusicSpeaker != nullptr) {
-        hud->menuMusicSpeaker->Stop();
-    }
-    game.ResetTable();
-    game.mainCamera->StartInsertCoin();
-    game.state = Game::STATE_INSERT_COIN;
 }

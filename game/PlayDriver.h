@@ -12,6 +12,7 @@
 #include "engine/input/InputRecording.h"
 
 class AutoPlayer;
+class MenuPilot;
 class Game;
 class GameLoop;
 
@@ -22,6 +23,8 @@ public:
         bool autoplay = false;
         std::string recordPath;
         std::string replayPath;
+        /// The nickname the bot keeps its scores under (--nick); recorded when it is one word.
+        std::string nick = "KorvaneBot";
     };
 
     PlayDriver();
@@ -37,10 +40,6 @@ public:
     /// Writes the recording, if one is made. False with a one-line error when it cannot be written.
     bool Finish(std::string& error);
 
-    /// What the menu's play button does (Game::BeginNewGame); without a privacy-policy consent the
-    /// consent screen is skipped, not answered, and the start-of-game sequence runs.
-    static void StartGameFromMenu(Game& game);
-
 private:
     void BeforeInput(GameLoop& loop);
     void AfterFrame(GameLoop& loop);
@@ -49,5 +48,6 @@ private:
     engine::InputRecording replay, recording;
     std::size_t replayFrame = 0;
     std::unique_ptr<AutoPlayer> bot;
+    std::unique_ptr<MenuPilot> pilot;       ///< goes through the menus by touches (--play, --autoplay)
     engine::InputRecording::Frame pending;  // events fed for the frame being made
 };

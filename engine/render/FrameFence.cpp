@@ -49,6 +49,10 @@ void FrameFence::EndFrame(int framesInFlight) {
     }
 }
 
+int FrameFence::Pending() {
+    return static_cast<int>(Queue().size());
+}
+
 void FrameFence::WaitAll() {
     while (!Queue().empty()) {
         WaitOldest();

@@ -17,6 +17,8 @@ public:
     static void EndFrame(int framesInFlight = FRAMES_IN_FLIGHT);
     /// Waits for every frame handed in so far (before reading pixels or timing a finished frame).
     static void WaitAll();
+    /// Frames handed in whose rendering has not been waited for.
+    static int Pending();
 };
 
 }  // namespace engine

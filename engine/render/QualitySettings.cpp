@@ -6,10 +6,11 @@
 namespace engine {
 namespace {
 
-// Measured on two cores with Mesa's software renderer: each step costs visibly more than the one
-// below it, and the default (medium) is the richest that keeps play at 30 frames a second.
+// Cheapest first; on two cores with Mesa's software renderer each step costs more than the one below
+// (bench/table_render.cpp): lighting per vertex, then per pixel with more point lights, reflections,
+// then bloom and multi-sampling, which costs the most there.
 const std::array<QualityLevel, 6> LEVELS = {{
-    {"QUALITY_VERY_LOW", 0, 0, 1, false, false, 512},
+    {"QUALITY_VERY_LOW", 0, 0, 1, false, false, 1024},
     {"QUALITY_LOW", 0, 2, 1, false, false, 1024},
     {"QUALITY_MEDIUM", 0, 4, 1, true, false, 2048},
     {"QUALITY_HIGH", 2, 4, 1, true, true, 2048},

@@ -60,6 +60,27 @@ TEST_F(CameraSequences, TheAttractFlightMovesTheCameraWhileTheMenusShow) {
     EXPECT_GT(glm::length(CameraAt() - before), 0.1f);
 }
 
+TEST_F(CameraSequences, TwoRunsOnTheFixedFrameTimeFlyTheSamePath) {
+    std::vector<Vector3> first;
+    for (int run = 0; run < 2; ++run) {
+        engine::Time::Reset();
+        Game& game = StartTable();
+        camera = game.mainCamera;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            RunFrames(1);
+            if (frame == 300) {
+                game.StartTutorial();
+            }
+            if (run == 0) {
+                first.push_back(CameraAt());
+            } else {
+                ASSERT_EQ(CameraAt(), first[static_cast<std::size_t>(frame)]) << "frame " << frame;
+            }
+        }
+        loop.reset();
+    }
+}
+
 TEST_F(CameraSequences, TheStartOfGameTimelineEndsInPlayFollowingTheBall) {
     Game& game = StartTable();
     camera = game.mainCamera;

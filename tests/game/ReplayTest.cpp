@@ -33,6 +33,10 @@ protected:
 
     // Runs a game with the driver's settings; frameTime gives each frame's time (recording only).
     End Run(const PlayDriver::Settings& settings, bool unevenFrames) {
+        // Each run starts as a first run: a consent saved by the first would skip a screen it tapped.
+        for (const char* file : {"config.dat", "highscores.dat", "save.dat"}) {
+            std::filesystem::remove(dataDirectory / file);
+        }
         engine::Input::Reset();
         engine::Time::Reset();
         Game::randomSeed = 7;

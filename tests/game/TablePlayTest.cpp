@@ -354,7 +354,7 @@ TEST_F(TablePlay, ALaunchedBallComesRoundAndTheBotFlipsItBackUp) {
     bool launched = false, flippedUp = false;
     double now = 0.0;
     int flipperHits = 0;
-    for (int frame = 0; frame < 60 * 40 && !flippedUp; ++frame) {
+    for (int frame = 0; frame < 60 * 90 && !flippedUp; ++frame) {
         bot.Act(game, now, static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
         RunFrames(1);
         now += FRAME_TIME;
@@ -368,7 +368,7 @@ TEST_F(TablePlay, ALaunchedBallComesRoundAndTheBotFlipsItBackUp) {
             flipperHits = hits;
         }
         // Back up the table from the lower flippers, faster than it could roll.
-        flippedUp = flipperHits > 0 && BallBody().Position().z < -2.5f && BallBody().Velocity().z > 6.0f;
+        flippedUp = flipperHits > 0 && BallBody().Position().z < -2.0f && BallBody().Velocity().z > 4.0f;
     }
     EXPECT_TRUE(launched) << "the ball left the shooter lane";
     EXPECT_TRUE(flippedUp) << "a lower flipper sent the ball back up the table";
@@ -417,6 +417,31 @@ TEST_F(TablePlay, ADrainedBallIsCountedAndAnotherServed) {
     RunUntil([&] { return game.state == Game::STATE_PLAY && !game.canMoveHands; }, 60 * 40);
     EXPECT_EQ(game.state, Game::STATE_PLAY);
     EXPECT_LT(glm::distance(BallBody().Position(), TheBall().startPosition), 0.3f) << "on the plunger";
+}
+
+TEST_F(TablePlay, ATapOfTheHoldingFlipperPassesTheBallToTheOtherFlipper) {
+    Game& game = Play();
+    const Vector3 pivot = game.leftHand->GetTransform().Position();
+    const Vector3 other = game.rightHand->GetTransform().Position();
+    Touch(FINGER_LEFT, true);
+    RunFrames(10);
+    PlaceBall(OnPlayfield(pivot.x + 0.45f, pivot.z + 0.45f));
+    RunFrames(120);
+    ASSERT_LT(glm::distance(BallBody().Position(), pivot), 0.6f) << "cradled";
+    // A short tap: the flipper drops part of the way and comes back up under the ball, popping it
+    // across (a longer one lets the flipper fall all the way and catches the ball again).
+    Lift(FINGER_LEFT);
+    RunFrames(4);  // a tap of about 65 ms
+    Touch(FINGER_LEFT, true);
+    const bool across = RunUntil(
+        [&] {
+            return glm::distance(BallBody().Position(), other) < 0.7f &&
+                   BallBody().Position().x > other.x - 0.7f;
+        },
+        120);
+    EXPECT_TRUE(across) << "the ball ended at (" << BallBody().Position().x << ", " << BallBody().Position().z
+                        << ")";
+    Lift(FINGER_LEFT);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // What the render pipeline leaves out: back faces of single-sided materials, renderers outside the
-// camera's view and transparent surfaces faded out to nothing.
+// camera's view and transparent surfaces faded out to nothing; and the frame fence, which keeps the
+// renderer at most one frame behind.
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameFence.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "tests/render/RenderFixture.h"
@@ -75,6 +77,25 @@ TEST_F(DrawSelectionTest, RenderersOutOfViewAndFadedOutSurfacesCostNoDraw) {
     auto& faded = scene->FindRequired("faded").RequireComponent<MeshRenderer>();
     faded.OwnMaterial().SetColor("_Color", {1, 1, 1, 0.5f});
     EXPECT_EQ(draws(), 3) << "a surface fading in is drawn";
+}
+
+}  // namespace
+
+namespace {
+
+using FrameFenceTest = RenderFixture;
+
+TEST_F(FrameFenceTest, KeepsAtMostOneEarlierFrameInFlight) {
+    engine::FrameFence::WaitAll();
+    for (int frame = 0; frame < 3; ++frame) {
+        engine::FrameFence::EndFrame();
+        EXPECT_LE(engine::FrameFence::Pending(), engine::FrameFence::FRAMES_IN_FLIGHT - 1);
+    }
+    engine::FrameFence::EndFrame(1);
+    EXPECT_EQ(engine::FrameFence::Pending(), 0) << "one frame in flight: each frame waits for itself";
+    engine::FrameFence::EndFrame();
+    engine::FrameFence::WaitAll();
+    EXPECT_EQ(engine::FrameFence::Pending(), 0);
 }
 
 }  // namespace

@@ -30,16 +30,16 @@ TEST_F(QualityLevelsTest, EachLevelSpendsAtLeastWhatTheOneBelowDoes) {
 }
 
 TEST_F(QualityLevelsTest, LargeTexturesUploadHalvedAtLowLevels) {
-    auto texture = engine::Texture::FromPixels(1024, 512, std::vector<std::uint8_t>(1024 * 512 * 4, 200));
+    auto texture = engine::Texture::FromPixels(2048, 1024, std::vector<std::uint8_t>(2048 * 1024 * 4, 200));
     QualitySettings::Set(2, true);
     ASSERT_NE(texture->Handle(), 0u);
-    EXPECT_EQ(texture->UploadedWidth(), 1024);
+    EXPECT_EQ(texture->UploadedWidth(), 2048);
     QualitySettings::Set(0, true);
     texture->Handle();
     EXPECT_EQ(texture->UploadedWidth(), QualitySettings::Level(0).maxTextureSize);
     QualitySettings::Set(2, true);
     texture->Handle();
-    EXPECT_EQ(texture->UploadedWidth(), 1024) << "back to full size";
+    EXPECT_EQ(texture->UploadedWidth(), 2048) << "back to full size";
 }
 
 }  // namespace
