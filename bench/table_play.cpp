@@ -200,7 +200,7 @@ void BM_Tunnelling(benchmark::State& state) {
             c.y = floorY;
             float length = 0.0f;  // the blade's reach from its pivot, units
             for (const engine::Vector3& v :
-                 hand->GetObject().GetComponent<engine::MeshFilter>()->Mesh()->positions) {
+                 hand->GetObject().GetComponentOptional<engine::MeshFilter>()->Mesh()->positions) {
                 length = std::max(length, std::hypot(v.x, v.z));
             }
             // Through means the ball crossed the blade's line inside the blade (not round its tip)

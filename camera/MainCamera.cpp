@@ -50,9 +50,9 @@ const char* MainCamera::StateName(std::uint8_t value) {
 }
 
 void MainCamera::Awake() {
-    cam = GetObject().GetComponent<engine::Camera>();
-    camAnimator = GetObject().GetComponent<engine::Animator>();
-    director = GetObject().GetComponent<engine::TimelinePlayer>();
+    cam = GetObject().GetComponentOptional<engine::Camera>();
+    camAnimator = GetObject().GetComponentOptional<engine::Animator>();
+    director = GetObject().GetComponentOptional<engine::TimelinePlayer>();
     if (director != nullptr) {
         director->enabled = false;
     }

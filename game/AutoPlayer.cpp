@@ -35,7 +35,7 @@ constexpr float EXPLORE = 0.25f;              // share of pulls chosen at random
 
 // Length of a flipper from its pivot to its tip, units: the farthest vertex of its mesh.
 float FlipperLength(const Hand& hand) {
-    const auto* filter = hand.GetObject().GetComponent<engine::MeshFilter>();
+    const auto* filter = hand.GetObject().GetComponentOptional<engine::MeshFilter>();
     float length = 0.5f;
     if (filter != nullptr && filter->Mesh() != nullptr) {
         for (const engine::Vector3& p : filter->Mesh()->positions) {

@@ -205,7 +205,7 @@ void Game::SaveRecords(SaveArchive& a) {
     std::string sensorCameraName = sensorCamera != nullptr ? sensorCamera->Name() : std::string();
     a.Value(sensorCameraName);
     if (a.Loading()) {
-        sensorCamera = sensorCameraName.empty() ? nullptr : GetObject().Find(sensorCameraName);
+        sensorCamera = sensorCameraName.empty() ? nullptr : GetObject().FindOptional(sensorCameraName);
     }
     a.Value(sensorCameraLerpSpeedMultiplier);
 

@@ -73,7 +73,7 @@ void Display::GoIn() {
     in = true;
     for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
         // The panel and the score show; message slots light only while their clip plays.
-        if (renderer->GetObject().GetComponent<DisplayText>() == nullptr) {
+        if (renderer->GetObject().GetComponentOptional<DisplayText>() == nullptr) {
             renderer->enabled = true;
         }
     }

@@ -213,7 +213,7 @@ bool Hud::GetInput() {
             }
             const engine::RaycastHit hit = CastRay(touch.x, touch.y);
             if (hit.object != nullptr) {
-                if (HudComponent* widget = hit.object->GetComponent<HudComponent>()) {
+                if (HudComponent* widget = hit.object->GetComponentOptional<HudComponent>()) {
                     selectedHudComponent = widget;
                     widget->PointerPressed(hit);
                     fingerId = touch.fingerId;

@@ -21,12 +21,12 @@ bool HudComponent::MeshesShown() const {
     if (!GetObject().ActiveInHierarchy()) {
         return false;
     }
-    const engine::MeshRenderer* renderer = GetObject().GetComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* renderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     return renderer != nullptr && renderer->enabled;
 }
 
 std::string HudComponent::ShownText() const {
-    const engine::MeshRenderer* renderer = GetObject().GetComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* renderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     if (TextRenderer::instance == nullptr || renderer == nullptr || !renderer->SharedMaterial()) {
         return std::string();
     }

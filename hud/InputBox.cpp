@@ -28,8 +28,8 @@ void PopCodePoint(std::string& utf8) {
 }  // namespace
 
 engine::TextMesh* InputBox::Label(const char* path) const {
-    engine::Object* found = GetObject().Find(path);
-    return found != nullptr ? found->GetComponent<engine::TextMesh>() : nullptr;
+    engine::Object* found = GetObject().FindOptional(path);
+    return found != nullptr ? found->GetComponentOptional<engine::TextMesh>() : nullptr;
 }
 
 void InputBox::Awake() {
@@ -40,9 +40,9 @@ void InputBox::Awake() {
     errorLabel = Label("Error");
     okLabel = Label("OkButton/Text");
     cancelLabel = Label("CancelButton/Text");
-    field = GetObject().Find("InputField");
-    okButton = GetObject().Find("OkButton");
-    cancelButton = GetObject().Find("CancelButton");
+    field = GetObject().FindOptional("InputField");
+    okButton = GetObject().FindOptional("OkButton");
+    cancelButton = GetObject().FindOptional("CancelButton");
     GetObject().SetActive(false);
     shown = false;
 }

@@ -73,14 +73,14 @@ const char* CaptionKey(MenuButton::TEXT text) {
 }
 
 RoundButton* RoundChild(engine::Object& self, const char* path) {
-    engine::Object* child = self.Find(path);
-    return child != nullptr ? child->GetComponent<RoundButton>() : nullptr;
+    engine::Object* child = self.FindOptional(path);
+    return child != nullptr ? child->GetComponentOptional<RoundButton>() : nullptr;
 }
 }  // namespace
 
 void MenuButton::Awake() {
     ShowMeshes(false);
-    localizedText = GetObject().GetComponent<LocalizedText>();
+    localizedText = GetObject().GetComponentOptional<LocalizedText>();
     plusButton = RoundChild(GetObject(), "buttonPlusAnchor/buttonPlus");
     minusButton = RoundChild(GetObject(), "buttonMinusAnchor/buttonMinus");
     animator = std::make_unique<WidgetAnimator>(

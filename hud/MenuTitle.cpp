@@ -21,7 +21,7 @@ void MenuTitle::GoIn(TITLE t) {
 
 void MenuTitle::Awake() {
     ShowMeshes(false);
-    localizedText = GetObject().GetComponent<LocalizedText>();
+    localizedText = GetObject().GetComponentOptional<LocalizedText>();
     animator = std::make_unique<WidgetAnimator>(
         "MenuTitle", GetObject(), [](const std::string&) {}, [this](bool shown) { ShowMeshes(shown); });
 }

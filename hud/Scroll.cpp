@@ -13,7 +13,7 @@ void Scroll::Start() {
     eye = &self.FindRequired("camera").RequireComponent<engine::Camera>();
     eye->enabled = false;
     engine::Object& text = self.FindRequired("text");
-    meshFilter = text.GetComponent<engine::MeshFilter>();
+    meshFilter = text.GetComponentOptional<engine::MeshFilter>();
     if (meshFilter == nullptr) {
         meshFilter = &text.AddComponent<engine::MeshFilter>();
     }

@@ -65,9 +65,9 @@ std::string Rejected(LocalizedText& texts, const std::string& nick, const std::s
 
 void TextBox::Awake() {
     if (localizedText == nullptr) {
-        localizedText = GetObject().GetComponent<LocalizedText>();
+        localizedText = GetObject().GetComponentOptional<LocalizedText>();
     }
-    scroll = GetObject().GetComponent<Scroll>();
+    scroll = GetObject().GetComponentOptional<Scroll>();
     renderTexture = TextTexture(PIXELS_PER_UNIT);
     ShowPanel(false);
     enabled = false;
@@ -98,10 +98,10 @@ void TextBox::GoOut() {
 
 // The panel's own mesh and collider; its text mesh stays drawn for the private camera.
 void TextBox::ShowPanel(bool shown) {
-    if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>()) {
+    if (auto* renderer = GetObject().GetComponentOptional<engine::MeshRenderer>()) {
         renderer->enabled = shown;
     }
-    if (auto* collider = GetObject().GetComponent<engine::Collider>()) {
+    if (auto* collider = GetObject().GetComponentOptional<engine::Collider>()) {
         collider->SetEnabled(shown);
     }
 }

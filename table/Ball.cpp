@@ -33,12 +33,12 @@ float Clamp01(float v) {
 
 void Ball::Awake() {
     startPosition = GetTransform().Position();
-    body = GetObject().GetComponent<engine::RigidBody>();
+    body = GetObject().GetComponentOptional<engine::RigidBody>();
     if (body != nullptr) {
         body->SetSleepThreshold(0.0f);
     }
-    bodyCollider = GetObject().GetComponent<engine::Collider>();
-    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    bodyCollider = GetObject().GetComponentOptional<engine::Collider>();
+    meshRenderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     burnoutSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "burnoutSpeaker");
     engineSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "engineSpeaker");
     ohYeahSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "ohYeahSpeaker");

@@ -17,7 +17,7 @@ constexpr float KICK_SPREAD = 0.5f;  // the kick's random extra, share of force
 }  // namespace
 
 void Bumper::Awake() {
-    body = GetObject().GetComponent<engine::RigidBody>();
+    body = GetObject().GetComponentOptional<engine::RigidBody>();
     bumperSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "bumperSpeaker");
     const engine::Object* axis = GetObject().Parent();
     statsKey = GetObject().Name().rfind("right", 0) == 0 ? "slingshot:right" : "slingshot:left";

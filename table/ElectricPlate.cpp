@@ -9,7 +9,7 @@ std::shared_ptr<engine::MaterialPropertyBlock> ElectricPlate::propsNormal, Elect
 
 void ElectricPlate::Awake() {
     LampLook::Create(propsNormal, propsGlow);
-    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    meshRenderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     voltageSpeaker = &GetObject().FindRequired("voltageSpeaker").RequireComponent<engine::AudioSource>();
     SetSwitched(false);
 }

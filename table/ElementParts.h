@@ -20,7 +20,7 @@ public:
     template <class T>
     static T* Child(const engine::Object& object, std::string_view name) {
         const engine::Object* child = object.FindChild(name);
-        return child != nullptr ? child->GetComponent<T>() : nullptr;
+        return child != nullptr ? child->GetComponentOptional<T>() : nullptr;
     }
     /// Plays source unless it is missing.
     static void Play(engine::AudioSource* source) {
@@ -31,7 +31,7 @@ public:
     /// Whether the other side of a collision is the ball.
     static bool IsBall(const engine::Collision& collision) {
         return collision.otherBody != nullptr &&
-               collision.otherBody->GetObject().GetComponent<Ball>() != nullptr;
+               collision.otherBody->GetObject().GetComponentOptional<Ball>() != nullptr;
     }
     /// The physics engine reports a touch before its solver has turned the ball round. A kicking
     /// element first bounces the ball off as the contact itself would (the two surfaces' restitution,

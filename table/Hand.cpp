@@ -26,12 +26,12 @@ constexpr float MAX_ANGULAR_VELOCITY = 8.0f * std::numbers::pi_v<float>;
 }  // namespace
 
 void Hand::Awake() {
-    body = GetObject().GetComponent<engine::RigidBody>();
+    body = GetObject().GetComponentOptional<engine::RigidBody>();
     if (body != nullptr) {
         body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
         body->SetCenterOfMass(engine::Vector3(0.0f));
     }
-    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    meshRenderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     if (!sharedMaterial && meshRenderer != nullptr) {
         sharedMaterial = meshRenderer->SharedMaterial();
     }

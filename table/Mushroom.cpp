@@ -26,7 +26,7 @@ void Mushroom::Awake() {
 }
 
 void Mushroom::Start() {
-    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    meshRenderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     hatMeshRenderer = ElementParts::Child<engine::MeshRenderer>(GetObject(), "mushroomHat");
     pointLight = ElementParts::Child<engine::Light>(GetObject(), "Point Light");
     bounceSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "bounceSpeaker");

@@ -12,7 +12,7 @@
 #include "table/ElementParts.h"
 
 void Pusher::Awake() {
-    body = GetObject().GetComponent<engine::RigidBody>();
+    body = GetObject().GetComponentOptional<engine::RigidBody>();
     pushSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "pushSpeaker");
     const engine::Object* axis = GetObject().Parent();
     const engine::Transform& frame = axis != nullptr ? axis->GetTransform() : GetTransform();

@@ -18,7 +18,7 @@ std::shared_ptr<engine::MaterialPropertyBlock> TableHitSwitch::propsNormal, Tabl
 
 void TableHitSwitch::Awake() {
     LampLook::Create(propsNormal, propsGlow);
-    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    meshRenderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     switchOnSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "switchOnSpeaker");
     Glow(false);
 }

@@ -11,7 +11,7 @@ std::shared_ptr<engine::MaterialPropertyBlock> TableSwitch::propsNormal, TableSw
 
 void TableSwitch::Awake() {
     LampLook::Create(propsNormal, propsGlow);
-    meshRenderer = GetObject().GetComponent<engine::MeshRenderer>();
+    meshRenderer = GetObject().GetComponentOptional<engine::MeshRenderer>();
     switchOnSpeaker = ElementParts::Child<engine::AudioSource>(GetObject(), "switchOnSpeaker");
     Glow(false);
 }

@@ -31,7 +31,7 @@ PropertyBinding PropertyBinding::Bind(Object& root, const ClipCurve& curve, cons
     PropertyBinding binding;
     binding.kind = curve.kind;
     binding.count = curve.curve.Count();
-    binding.object = curve.path.empty() ? &root : root.Find(curve.path);
+    binding.object = curve.path.empty() ? &root : root.FindOptional(curve.path);
     const std::string where = owner + ": curve \"" + curve.property + "\" of \"" + curve.path + "\"";
     if (binding.object == nullptr) {
         throw std::runtime_error(where + ": no object \"" + curve.path + "\" under \"" + root.Path() + "\"");
@@ -41,7 +41,7 @@ PropertyBinding PropertyBinding::Bind(Object& root, const ClipCurve& curve, cons
             binding.discrete = true;
             break;
         case AnimatedProperty::MATERIAL_COLOR:
-            binding.component = binding.object->GetComponent<MeshRenderer>();
+            binding.component = binding.object->GetComponentOptional<MeshRenderer>();
             binding.colorProperty = curve.component;
             if (binding.component == nullptr) {
                 throw std::runtime_error(where + ": object \"" + binding.object->Path() +

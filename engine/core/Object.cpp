@@ -121,7 +121,7 @@ std::string Object::Path() const {
     return path;
 }
 
-Object* Object::Find(std::string_view path) const {
+Object* Object::FindOptional(std::string_view path) const {
     const Object* current = this;
     if (!path.empty() && path.front() == '/') {
         current = &scene.Root();
@@ -142,7 +142,7 @@ Object* Object::Find(std::string_view path) const {
 }
 
 Object& Object::FindRequired(std::string_view path) const {
-    Object* found = Find(path);
+    Object* found = FindOptional(path);
     if (found == nullptr) {
         std::string full;
         if (!path.empty() && path.front() == '/') {

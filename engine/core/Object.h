@@ -62,8 +62,8 @@ public:
     std::string Path() const;
     /// Finds "a/b/c" child by child from this object; a path beginning with "/" starts at the scene
     /// root. Empty segments are skipped; returns nullptr when any segment is missing.
-    Object* Find(std::string_view path) const;
-    /// Find that throws ObjectNotFoundError naming the full path when the object is missing.
+    Object* FindOptional(std::string_view path) const;
+    /// FindOptional that throws ObjectNotFoundError naming the full path when the object is missing.
     Object& FindRequired(std::string_view path) const;
 
     /// Adds a component; the scene runs its Awake (and Start once the scene has started).
@@ -77,8 +77,8 @@ public:
 
     /// First component of type T (or derived) on this object, or nullptr.
     template <class T>
-    T* GetComponent() const;
-    /// GetComponent that throws ObjectNotFoundError naming this object and the type.
+    T* GetComponentOptional() const;
+    /// GetComponentOptional that throws ObjectNotFoundError naming this object and the type.
     template <class T>
     T& RequireComponent() const;
     /// The T on the object at path (as FindRequired); a missing object or component throws
@@ -114,7 +114,7 @@ private:
 };
 
 template <class T>
-T* Object::GetComponent() const {
+T* Object::GetComponentOptional() const {
     for (const auto& component : components) {
         if (auto* typed = dynamic_cast<T*>(component.get())) {
             return typed;
@@ -125,7 +125,7 @@ T* Object::GetComponent() const {
 
 template <class T>
 T& Object::RequireComponent() const {
-    T* found = GetComponent<T>();
+    T* found = GetComponentOptional<T>();
     if (found == nullptr) {
         ThrowMissingComponent(TypeName<T>());
     }

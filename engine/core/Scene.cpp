@@ -126,15 +126,15 @@ void Scene::Start() {
     }
 }
 
-Object* Scene::Find(std::string_view path) const {
+Object* Scene::FindOptional(std::string_view path) const {
     while (!path.empty() && path.front() == '/') {
         path.remove_prefix(1);
     }
-    return root->Find(path);
+    return root->FindOptional(path);
 }
 
 Object& Scene::FindRequired(std::string_view path) const {
-    Object* found = Find(path);
+    Object* found = FindOptional(path);
     if (found == nullptr) {
         std::string full;
         if (path.empty() || path.front() != '/') {

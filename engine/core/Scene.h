@@ -47,8 +47,8 @@ public:
     void EndBatch();
 
     /// Finds by path from the root ("a/b" and "/a/b" are the same here); nullptr when missing.
-    Object* Find(std::string_view path) const;
-    /// Find that throws ObjectNotFoundError with the path in its message.
+    Object* FindOptional(std::string_view path) const;
+    /// FindOptional that throws ObjectNotFoundError with the path in its message.
     Object& FindRequired(std::string_view path) const;
     /// First component of type T anywhere in the scene (hierarchy order), or nullptr.
     template <class T>

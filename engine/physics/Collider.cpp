@@ -30,7 +30,7 @@ RigidBody* Collider::AttachedBody() const {
         return nullptr;
     }
     for (const Object* o = &GetObject(); o != nullptr; o = o->Parent()) {
-        if (auto* body = o->GetComponent<RigidBody>()) {
+        if (auto* body = o->GetComponentOptional<RigidBody>()) {
             return body;
         }
     }

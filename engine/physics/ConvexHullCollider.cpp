@@ -21,7 +21,7 @@ const std::vector<Vector3>& ConvexHullCollider::Points() const {
         return points;
     }
     static const std::vector<Vector3> none;
-    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    const MeshFilter* filter = GetObject().GetComponentOptional<MeshFilter>();
     return filter != nullptr ? filter->Mesh()->positions : none;
 }
 

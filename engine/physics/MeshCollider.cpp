@@ -31,7 +31,7 @@ MeshCollider::~MeshCollider() = default;
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale) const {
     auto mesh = std::make_unique<btTriangleMesh>();
-    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    const MeshFilter* filter = GetObject().GetComponentOptional<MeshFilter>();
     if (filter != nullptr) {
         const MeshData& data = *filter->Mesh();
         auto at = [&](std::uint32_t i) {
@@ -52,7 +52,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
 }
 
 float MeshCollider::BoundingRadius() const {
-    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    const MeshFilter* filter = GetObject().GetComponentOptional<MeshFilter>();
     if (filter == nullptr) {
         return 0.0f;
     }

@@ -229,7 +229,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry) {
         if (made->isConcave() && !body.isKinematic) {
             Log::Error("physics: a triangle mesh cannot move, using its convex hull for \"" +
                        c.GetObject().Path() + "\"");
-            const MeshFilter* filter = c.GetObject().GetComponent<MeshFilter>();
+            const MeshFilter* filter = c.GetObject().GetComponentOptional<MeshFilter>();
             made = ConvexHullCollider::HullOf(
                 filter != nullptr ? filter->Mesh()->positions : std::vector<Vector3>{}, scale);
         }

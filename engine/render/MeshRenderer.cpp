@@ -46,7 +46,7 @@ Material& MeshRenderer::OwnMaterial(int i) {
 }
 
 const MeshData* MeshRenderer::Mesh() const {
-    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    const MeshFilter* filter = GetObject().GetComponentOptional<MeshFilter>();
     return filter ? filter->Mesh().get() : nullptr;
 }
 

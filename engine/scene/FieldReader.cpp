@@ -10,7 +10,7 @@ Object* ResolvePath(const nlohmann::json& value, const FieldContext& context, bo
         return nullptr;
     }
     const std::string path = value.get<std::string>();
-    Object* found = context.GetObject().Find(path);
+    Object* found = context.GetObject().FindOptional(path);
     if (found == nullptr) {
         context.Fail("no object at \"" + path + "\"");
     }

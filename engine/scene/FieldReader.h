@@ -177,7 +177,7 @@ struct FieldReader<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             if (target == nullptr) {
                 return;
             }
-            out = target->GetComponent<T>();
+            out = target->GetComponentOptional<T>();
             if (out == nullptr) {
                 context.Fail("object \"" + target->Path() + "\" has no " + TypeName<T>());
             }

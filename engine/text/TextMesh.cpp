@@ -94,12 +94,12 @@ void TextMesh::ApplyQuads(Object& object, const std::vector<TextVertex>& vertice
         mesh.subMeshes[sub].insert(mesh.subMeshes[sub].end(),
                                    {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    if (MeshFilter* filter = object.GetComponent<MeshFilter>()) {
+    if (MeshFilter* filter = object.GetComponentOptional<MeshFilter>()) {
         filter->SetMesh(std::move(mesh));
     } else {
         object.AddComponent<MeshFilter>().SetMesh(std::move(mesh));
     }
-    MeshRenderer* renderer = object.GetComponent<MeshRenderer>();
+    MeshRenderer* renderer = object.GetComponentOptional<MeshRenderer>();
     if (!renderer) {
         renderer = &object.AddComponent<MeshRenderer>();
     }

@@ -49,7 +49,7 @@ TEST_F(AnimatorTest, PlaysItsClipFiresEachEventOnceAndFollowsATrigger) {
     Run(3, frame);  // 0.3 s into "press"
     EXPECT_EQ(animator.CurrentStateName(), "press");
     EXPECT_NEAR(Thing().GetTransform().LocalPosition().x, 0.6f, 1e-4f);
-    EXPECT_TRUE(Thing().Find("lamp")->ActiveSelf());  // step key at 0.25 s
+    EXPECT_TRUE(Thing().FindOptional("lamp")->ActiveSelf());  // step key at 0.25 s
     EXPECT_TRUE(Log().calls.empty());
 
     Run(3, frame);  // 0.6 s: the 0.5 s event has fired

@@ -78,7 +78,7 @@ TEST_F(LifecycleTest, LateComponentsRunAtOnceAndDestroyRunsOnce) {
         journal.clear();
         scene.Destroy(b);
         EXPECT_EQ(journal, (std::vector<std::string>{"destroy c"}));
-        EXPECT_EQ(scene.Find("b"), nullptr);
+        EXPECT_EQ(scene.FindOptional("b"), nullptr);
         journal.clear();
     }
     EXPECT_EQ(journal, (std::vector<std::string>{"destroy spawner", "destroy spawned", "destroy late"}));
@@ -113,8 +113,8 @@ TEST_F(LifecycleTest, ComponentsByTypeInHierarchyOrder) {
     Probe& p1 = second.AddComponent<Probe>("1");
     Controller& controller = group.AddComponent<Controller>();
 
-    EXPECT_EQ(group.GetComponent<Probe>(), &controller);
-    EXPECT_EQ(first.GetComponent<Controller>(), nullptr);
+    EXPECT_EQ(group.GetComponentOptional<Probe>(), &controller);
+    EXPECT_EQ(first.GetComponentOptional<Controller>(), nullptr);
     EXPECT_EQ(first.GetComponentInChildren<Probe>(), &p0);
     EXPECT_EQ(group.GetComponentsInChildren<Probe>(), (std::vector<Probe*>{&controller, &p0, &pInner, &p1}));
     first.SetActive(false);

@@ -45,10 +45,10 @@ TEST(ObjectTest, FindsByRelativeAndRootPaths) {
         {&t.scene.Root(), "table/ball", &t.ball},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.from->Find(c.path), c.expected) << c.from->Path() << " -> " << c.path;
+        EXPECT_EQ(c.from->FindOptional(c.path), c.expected) << c.from->Path() << " -> " << c.path;
     }
-    EXPECT_EQ(t.scene.Find("/table/hand1Axis/hand1"), &t.hand);
-    EXPECT_EQ(t.scene.Find("table/hand1Axis"), &t.axis);
+    EXPECT_EQ(t.scene.FindOptional("/table/hand1Axis/hand1"), &t.hand);
+    EXPECT_EQ(t.scene.FindOptional("table/hand1Axis"), &t.axis);
     EXPECT_EQ(t.hand.Path(), "/table/hand1Axis/hand1");
     EXPECT_EQ(t.scene.Root().Path(), "/");
 }
@@ -103,7 +103,7 @@ TEST(ObjectTest, WorldTransformsFollowTheParents) {
     // Re-parenting keeps the world pose.
     t.hand.SetParent(t.scene.Root());
     EXPECT_NEAR(glm::length(t.hand.GetTransform().Position() - Vector3(1, 2, 3)), 0.0f, 1e-5f);
-    EXPECT_EQ(t.scene.Find("/hand1"), &t.hand);
+    EXPECT_EQ(t.scene.FindOptional("/hand1"), &t.hand);
     EXPECT_THROW(t.table.SetParent(t.ball), std::invalid_argument);
 }
 

@@ -45,7 +45,7 @@ TEST(CallbackSafetyTest, ACallbackMayDestroyTheOtherObject) {
             world.Step();
         }
         EXPECT_EQ(handler.calls, 1) << onSensor;
-        EXPECT_EQ(scene.Find("ball"), nullptr);
+        EXPECT_EQ(scene.FindOptional("ball"), nullptr);
         engine::RaycastHit hit;
         EXPECT_FALSE(world.RayCast(Vector3(-1, 0, 0), Vector3(1, 0, 0), 1.0f, ~0u, hit))
             << "the ball is gone";

@@ -34,7 +34,7 @@ TEST(CollisionTest, ExactlyOneBeginPerHit) {
         EXPECT_EQ(atBall.otherBody, nullptr);
         EXPECT_EQ(atWall.other, &ball);
         EXPECT_EQ(atWall.otherBody, &Body(ball));
-        EXPECT_EQ(atWall.otherCollider, ball.GetComponent<engine::Collider>());
+        EXPECT_EQ(atWall.otherCollider, ball.GetComponentOptional<engine::Collider>());
         // Normals point from the receiver towards the other side.
         EXPECT_NEAR(atBall.normal.x, 1.0f, 1e-3f) << speed;
         EXPECT_NEAR(atWall.normal.x, -1.0f, 1e-3f) << speed;
@@ -44,9 +44,9 @@ TEST(CollisionTest, ExactlyOneBeginPerHit) {
 TEST(CollisionTest, RestingContactBeginsOnce) {
     engine::Scene scene;
     engine::Object& ball = AddBall(scene, Vector3(0, 0.3f, 0), 0.135f, true);
-    ball.GetComponent<engine::Collider>()->restitution = 0.0f;
+    ball.GetComponentOptional<engine::Collider>()->restitution = 0.0f;
     engine::Object& floor = AddBox(scene, "floor", Vector3(0, -0.05f, 0), Vector3(4, 0.1f, 4));
-    floor.GetComponent<engine::Collider>()->restitution = 0.0f;
+    floor.GetComponentOptional<engine::Collider>()->restitution = 0.0f;
     scene.Start();
     auto& world = engine::PhysicsWorld::Of(scene);
     for (int i = 0; i < 2400; ++i) {
@@ -57,11 +57,11 @@ TEST(CollisionTest, RestingContactBeginsOnce) {
 
     // Paused the way the ball pauses (kinematic, collider off) and resumed: the same contact.
     Body(ball).SetKinematic(true);
-    ball.GetComponent<engine::Collider>()->SetEnabled(false);
+    ball.GetComponentOptional<engine::Collider>()->SetEnabled(false);
     for (int i = 0; i < 10; ++i) {
         world.Step();
     }
-    ball.GetComponent<engine::Collider>()->SetEnabled(true);
+    ball.GetComponentOptional<engine::Collider>()->SetEnabled(true);
     Body(ball).SetKinematic(false);
     for (int i = 0; i < 100; ++i) {
         world.Step();
@@ -190,7 +190,7 @@ TEST(CollisionTest, RollingOverMeshSeamsIsOneContact) {
     floor.AddComponent<engine::MeshCollider>().friction = 0.3f;
     floor.AddComponent<Recorder>();
     engine::Object& ball = AddBall(scene, Vector3(-1.5f, 0.135f, -3.5f), 0.135f, true);
-    ball.GetComponent<engine::Collider>()->restitution = 0.5f;
+    ball.GetComponentOptional<engine::Collider>()->restitution = 0.5f;
     scene.Start();
     Body(ball).SetVelocity(Vector3(0.4f, 0, 6));
     auto& world = engine::PhysicsWorld::Of(scene);

@@ -12,7 +12,7 @@ TEST(RayCastTest, HitsOnlyItsLayers) {
     engine::Object& table = AddBox(scene, "table part", Vector3(0, 0, 1), Vector3(1, 1, 0.1f), false, 3);
     AddBox(scene, "sensor", Vector3(0, 0, 0.5f), Vector3(1, 1, 0.1f), true, 5);
     engine::Object& hidden = AddBox(scene, "hidden", Vector3(0, 0, 3), Vector3(1, 1, 0.1f), false, 5);
-    hidden.GetComponent<engine::Collider>()->SetEnabled(false);
+    hidden.GetComponentOptional<engine::Collider>()->SetEnabled(false);
     scene.Start();
     auto& world = engine::PhysicsWorld::Of(scene);
 
@@ -35,7 +35,7 @@ TEST(RayCastTest, HitsOnlyItsLayers) {
             EXPECT_EQ(hit.object, c.expected) << c.mask;
             EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
             EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
-            EXPECT_EQ(hit.collider, c.expected->GetComponent<engine::Collider>());
+            EXPECT_EQ(hit.collider, c.expected->GetComponentOptional<engine::Collider>());
         }
     }
     engine::RaycastHit hit;

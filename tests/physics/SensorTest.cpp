@@ -65,11 +65,11 @@ TEST(SensorTest, ReportsTheEnteringStepAndRespectsLayersAndPause) {
     // Parked inside, then its collider switched off and on again (a paused ball): no new events.
     Body(ball).SetVelocity(Vector3(0));
     Body(ball).SetKinematic(true);
-    ball.GetComponent<engine::Collider>()->SetEnabled(false);
+    ball.GetComponentOptional<engine::Collider>()->SetEnabled(false);
     for (int i = 0; i < 10; ++i) {
         world.Step();
     }
-    ball.GetComponent<engine::Collider>()->SetEnabled(true);
+    ball.GetComponentOptional<engine::Collider>()->SetEnabled(true);
     Body(ball).SetKinematic(false);
     world.Step();
     EXPECT_EQ(Heard(near).enters, 1);

@@ -146,7 +146,8 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndFields) {
     ASSERT_NE(s.target, nullptr);
     EXPECT_EQ(s.target->id, 6);
     EXPECT_EQ(s.weights, (std::vector<float>{0.5f, 1.5f}));
-    EXPECT_EQ(s.lamps, (std::vector<Object*>{scene->Find("/lamps/l0"), scene->Find("/lamps/l1")}));
+    EXPECT_EQ(s.lamps,
+              (std::vector<Object*>{scene->FindOptional("/lamps/l0"), scene->FindOptional("/lamps/l1")}));
     EXPECT_EQ(s.pair, (std::array<int, 2>{7, 8}));
     EXPECT_EQ(s.pattern, (std::vector<bool>{true, false, true}));
 

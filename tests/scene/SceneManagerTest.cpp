@@ -97,7 +97,7 @@ TEST_F(SceneManagerTest, SplashThenLoaderThenTableWithHeldActivation) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_EQ(engine::SceneManager::ActiveScene()->Name(), "Table");
-    EXPECT_NE(engine::SceneManager::ActiveScene()->Find("/table/part19"), nullptr);
+    EXPECT_NE(engine::SceneManager::ActiveScene()->FindOptional("/table/part19"), nullptr);
     EXPECT_EQ(journal.back(), "start table");
     EXPECT_EQ(journal[journal.size() - 2], "destroy loader");
 }

@@ -221,7 +221,7 @@ protected:
     void Check(const std::vector<Lookup>& lookups) {
         const std::set<std::string> leftOut = TableScene::LeftOut();
         for (const Lookup& lookup : lookups) {
-            engine::Object* object = table.Scene().Find(lookup.path);
+            engine::Object* object = table.Scene().FindOptional(lookup.path);
             ASSERT_NE(object, nullptr) << lookup.path;
             if (!lookup.kind.empty() && leftOut.count(lookup.kind) == 0) {
                 EXPECT_TRUE(HasKind(*object, lookup.kind)) << lookup.path << " has no " << lookup.kind;

@@ -245,11 +245,11 @@ TEST_F(TableScenePhysicsTest, MovingPartsFreezeAndThawAsPausables) {
     };
     auto pausable = [&](const char* path) -> Pausable* {
         engine::Object& object = table.Find(path);
-        if (auto* p = object.GetComponent<Ball>())
+        if (auto* p = object.GetComponentOptional<Ball>())
             return p;
-        if (auto* p = object.GetComponent<Hand>())
+        if (auto* p = object.GetComponentOptional<Hand>())
             return p;
-        if (auto* p = object.GetComponent<Pusher>())
+        if (auto* p = object.GetComponentOptional<Pusher>())
             return p;
         return &object.RequireComponent<Bumper>();
     };
@@ -262,7 +262,7 @@ TEST_F(TableScenePhysicsTest, MovingPartsFreezeAndThawAsPausables) {
     for (const char* path : paths) {
         Pausable* part = pausable(path);
         auto& partBody = table.Find(path).RequireComponent<engine::RigidBody>();
-        const bool spins = table.Find(path).GetComponent<Hand>() != nullptr;
+        const bool spins = table.Find(path).GetComponentOptional<Hand>() != nullptr;
         const Vector3 moving = spins ? Vector3(0.0f, 3.0f, 0.0f) : Vector3(0.0f, 0.0f, 2.0f);
         auto current = [&] { return spins ? partBody.AngularVelocity() : partBody.Velocity(); };
         auto set = [&](const Vector3& v) {

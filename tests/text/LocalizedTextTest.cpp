@@ -126,11 +126,11 @@ TEST_F(LocalizedTextTest, SceneFilesNameTheAssetByItsPath) {
                         {"name": "bare", "components": [{"type": "LocalizedText", "data": null}]}]})",
         "hud.json", registry);
     built->Start();
-    LocalizedText* text = built->Root().FindRequired("Hud").GetComponent<LocalizedText>();
+    LocalizedText* text = built->Root().FindRequired("Hud").GetComponentOptional<LocalizedText>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->data, TextAsset::Load("text/texts.csv"));
     EXPECT_EQ(text->Get("OK"), "OK");
-    EXPECT_EQ(built->Root().FindRequired("bare").GetComponent<LocalizedText>()->Get("OK"), "???");
+    EXPECT_EQ(built->Root().FindRequired("bare").GetComponentOptional<LocalizedText>()->Get("OK"), "???");
 
     EXPECT_THROW(
         engine::SceneLoader::LoadText(
