@@ -4,7 +4,7 @@
 //     resuming it starts a fresh game;
 //   - an accepted file, saved again, is accepted again and saves the same values once more (rotations
 //     to within rounding; the camera's state, position and rotation become its glide target on loading,
-//     so they are not expected back).
+//     so they are not expected back); with frames to play (below), the resumed game leaves the glide.
 // With KORVANE_SAVE_SEEDS=<dir> set, start-up first writes saves of real games there as seeds; with
 // KORVANE_SAVE_FRAMES=<n>, an accepted file is also resumed and played for n frames.
 
@@ -236,10 +236,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the save of an accepted file was refused");
     }
     ExpectSameSave(first, Saved(game));
-    // The resumed game plays on from what was read.
+    // The resumed game plays on from what was read, and comes out of the camera's glide back.
+    WriteFile(game.saveGamePath, data, size);
     game.ResumeGame();
     for (int i = 0; i < playFrames; ++i) {
         loop->Frame();
+    }
+    if (playFrames > 70 && game.state == Game::STATE_RESUME_GAME) {
+        Fail("a resumed game never came out of the camera's glide back");
     }
     return 0;
 }
