@@ -48,8 +48,7 @@ void PlayWatch::Serve(Game& game, const char* why) {
     char line[160];
     std::snprintf(line, sizeof line, "%s at (%.2f, %.2f, %.2f), served again", why, p.x, p.y, p.z);
     engine::Log::Info(line);
-    game.ball->Reset();
-    game.playTime = 0.0f;
+    game.ResetBall();
     stillAnchor = game.ball->startPosition;
     stillSeconds = 0.0;
     drainSeconds = 0.0f;

@@ -8,11 +8,15 @@
 // The first client frame is the 2-byte service id; after 15 s without traffic the client sends
 // the keep-alive frame 00 00 00 02 00 00. Received frames are cut by a FrameReader, whose buffer
 // grows only with the bytes that arrive.
+//
+// In the browser (ConnectionWebSocket.cpp) there are no threads and no TCP: the same frames travel
+// over a WebSocket, one frame per binary message, driven by the browser's events between frames.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -93,4 +97,9 @@ private:
     std::condition_variable delaySignal;
 
     Message ping;
+
+#ifdef __EMSCRIPTEN__
+    struct WebSocketLink;  ///< the browser's socket, its timers and its frame reader
+    std::unique_ptr<WebSocketLink> link;
+#endif
 };

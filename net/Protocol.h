@@ -9,6 +9,8 @@ struct Protocol {
     static constexpr std::int16_t SERVICE_ID = 2;
     /// TCP port of the highscore server when the host setting names none.
     static constexpr std::uint16_t PORT = 8000;
+    /// Port of the same frames over WebSocket (one frame per binary message), for the browser build.
+    static constexpr std::uint16_t WEB_PORT = 8001;
 
     // Client to server.
     static constexpr std::int16_t CLIENT_GET_HIGHSCORES = 1;  ///< no body

@@ -1,7 +1,8 @@
 #pragma once
 // Where the highscore server is: a setting HOST or HOST:PORT ([ADDRESS]:PORT for an IPv6 address).
-// It defaults to "localhost" on port 8000; the environment variable KORVANE_SERVER_HOST overrides
-// it, and the command-line flag --server-host (read by the app's start-up) overrides both.
+// It defaults to "localhost" on port 8000 (8001, the WebSocket port, in the browser); the environment
+// variable KORVANE_SERVER_HOST overrides it, and the command-line flag --server-host (read by the app's
+// start-up) overrides both.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,11 @@
 
 class ServerAddress {
 public:
+#ifdef __EMSCRIPTEN__
+    static constexpr std::uint16_t PORT = Protocol::WEB_PORT;  // the browser's connection is a WebSocket
+#else
     static constexpr std::uint16_t PORT = Protocol::PORT;
+#endif
     static constexpr const char* DEFAULT_HOST = "localhost";
     static constexpr const char* HOST_VARIABLE = "KORVANE_SERVER_HOST";
     static constexpr const char* HOST_FLAG = "--server-host";

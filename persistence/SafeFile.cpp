@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/platform/DataDirectory.h"
+
 namespace {
 
 std::string SystemError(const std::string& what, const std::string& path) {
@@ -87,6 +89,7 @@ bool SafeFile::Write(const std::string& path, const std::vector<std::uint8_t>& b
         return false;
     }
     SyncDirectoryOf(path);
+    engine::DataDirectory::Flush();
     return true;
 }
 
@@ -100,5 +103,6 @@ bool SafeFile::Remove(const std::string& path, std::string& error) {
         error = SystemError("Could not delete", path);
         return false;
     }
+    engine::DataDirectory::Flush();
     return true;
 }

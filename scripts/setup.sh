@@ -2,7 +2,10 @@
 # Installs the Debian packages listed in packages.txt that are not installed yet.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$root/packages.txt" | grep -v '^\s*$')
+# Lines after "[web]" are only for the browser build (setup.sh --web).
+section='$0 == "[web]" { web = 1; next } !web'
+if [ "${1:-}" = "--web" ]; then section='$0 == "[web]" { web = 1; next } 1'; fi
+mapfile -t wanted < <(awk "$section" "$root/packages.txt" | grep -v '^\s*#' | grep -v '^\s*$')
 missing=()
 for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

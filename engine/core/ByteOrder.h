@@ -2,8 +2,8 @@
 // Numbers as bytes in either byte order: the one place where the save files (little-endian) and the
 // highscore protocol (big-endian) turn numbers into bytes and back. Callers check bounds first.
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace engine {
@@ -28,13 +28,23 @@ inline std::uint64_t LoadUnsigned(const std::uint8_t* bytes, int byteCount, Byte
     return value;
 }
 
+/// The object representation of from as a To of the same size (std::bit_cast, which the web build's
+/// C++ library lacks).
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 /// The bits of an integer or floating-point value, widened, for StoreUnsigned.
 template <class T>
 std::uint64_t BitsOf(T value) {
     static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 8);
     if constexpr (std::is_floating_point_v<T>) {
         using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-        return std::bit_cast<Bits>(value);
+        return BitCast<Bits>(value);
     } else {
         return static_cast<std::make_unsigned_t<T>>(value);
     }
@@ -46,7 +56,7 @@ T FromBits(std::uint64_t bits) {
     static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 8);
     if constexpr (std::is_floating_point_v<T>) {
         using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-        return std::bit_cast<T>(static_cast<Bits>(bits));
+        return BitCast<T>(static_cast<Bits>(bits));
     } else {
         return static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
     }

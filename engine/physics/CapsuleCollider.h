@@ -1,6 +1,8 @@
 #pragma once
 // A capsule collision shape: a cylinder with half-sphere ends (posts, rounded rails).
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 
 namespace engine {

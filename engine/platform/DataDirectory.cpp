@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -13,6 +17,9 @@ std::string& Current() {
 }
 
 std::string DefaultDirectory() {
+#ifdef __EMSCRIPTEN__
+    return "/korvane-data";  // the page mounts the browser's IndexedDB there before the game starts
+#else
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::string(xdg) + "/korvane";
     }
@@ -20,6 +27,7 @@ std::string DefaultDirectory() {
         return std::string(home) + "/.local/share/korvane";
     }
     return "./korvane-data";
+#endif
 }
 
 }  // namespace
@@ -39,6 +47,16 @@ void DataDirectory::Set(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(trimmed, error);  // a failure shows later as a file error
     Current() = trimmed;
+}
+
+void DataDirectory::Flush() {
+#ifdef __EMSCRIPTEN__
+    // Written files live in memory until the page copies them to IndexedDB (tools/web/page.js).
+    EM_ASM({
+        if (typeof Module.korvaneFlushData == "function")
+            Module.korvaneFlushData();
+    });
+#endif
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@ public:
     static const std::string& Get();
     /// Overrides the directory (the --data-dir flag, tests); created if missing.
     static void Set(const std::string& path);
+    /// Makes files written there last: in the browser they are copied to its persistent storage
+    /// (IndexedDB) in the background; elsewhere the file system keeps them and this does nothing.
+    static void Flush();
 };
 
 }  // namespace engine

@@ -84,7 +84,9 @@ void WriteId(const std::filesystem::path& path, const std::string& id) {
     std::filesystem::rename(temp, path, error);
     if (error) {
         Log::Error("device id not saved: " + error.message());
+        return;
     }
+    DataDirectory::Flush();
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr GLuint64 WAIT_NANOSECONDS = 0;  // WebGL only polls a fence; the browser paces the frames
+#else
 constexpr GLuint64 WAIT_NANOSECONDS = 5'000'000'000ULL;  // a frame never takes this long: give up then
+#endif
 
 struct Pending {
     GLsync sync;

@@ -1,8 +1,14 @@
 #include "engine/scene/MeshData.h"
 
+#include <atomic>
 #include <limits>
 
 namespace engine {
+
+std::uint64_t MeshData::Stamp::Next() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 std::size_t MeshData::TriangleCount() const {
     std::size_t count = 0;

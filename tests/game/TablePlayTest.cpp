@@ -419,4 +419,29 @@ TEST_F(TablePlay, ADrainedBallIsCountedAndAnotherServed) {
     EXPECT_LT(glm::distance(BallBody().Position(), TheBall().startPosition), 0.3f) << "on the plunger";
 }
 
+TEST_F(TablePlay, ATapOfTheHoldingFlipperPassesTheBallToTheOtherFlipper) {
+    Game& game = Play();
+    const Vector3 pivot = game.leftHand->GetTransform().Position();
+    const Vector3 other = game.rightHand->GetTransform().Position();
+    Touch(FINGER_LEFT, true);
+    RunFrames(10);
+    PlaceBall(OnPlayfield(pivot.x + 0.45f, pivot.z + 0.45f));
+    RunFrames(120);
+    ASSERT_LT(glm::distance(BallBody().Position(), pivot), 0.6f) << "cradled";
+    // A short tap: the flipper drops part of the way and comes back up under the ball, popping it
+    // across (a longer one lets the flipper fall all the way and catches the ball again).
+    Lift(FINGER_LEFT);
+    RunFrames(4);  // a tap of about 65 ms
+    Touch(FINGER_LEFT, true);
+    const bool across = RunUntil(
+        [&] {
+            return glm::distance(BallBody().Position(), other) < 0.7f &&
+                   BallBody().Position().x > other.x - 0.7f;
+        },
+        120);
+    EXPECT_TRUE(across) << "the ball ended at (" << BallBody().Position().x << ", " << BallBody().Position().z
+                        << ")";
+    Lift(FINGER_LEFT);
+}
+
 }  // namespace

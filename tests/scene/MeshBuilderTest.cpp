@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/SceneLoader.h"
@@ -139,6 +140,34 @@ TEST(MeshBuilderTest, MeshFilterReadsShapesFromAScene) {
     EXPECT_FALSE(mesh.subMeshes[1].empty());
     EXPECT_NEAR(mesh.ComputeBounds().center.y + mesh.ComputeBounds().extents.y, 0.2f, 1e-4f);
     EXPECT_TRUE(mesh.IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+// The renderer knows a mesh by its address and version: a mesh built where a freed one lived, a copy
+// and an assigned mesh must never show a version that was given out before.
+TEST(MeshBuilderTest, EveryMeshAndEveryChangeHasAVersionOfItsOwn) {
+    std::uint64_t freed = 0;
+    const MeshData* freedAt = nullptr;
+    {
+        auto first = std::make_unique<MeshData>();
+        freed = first->Version();
+        freedAt = first.get();
+    }
+    auto second = std::make_unique<MeshData>();
+    EXPECT_NE(second->Version(), freed) << (second.get() == freedAt ? "same address" : "other address");
+    const std::uint64_t before = second->Version();
+    EXPECT_EQ(second->Version(), before) << "reading changes nothing";
+    second->MarkChanged();
+    EXPECT_NE(second->Version(), before);
+    const MeshData copy = *second;
+    EXPECT_NE(copy.Version(), second->Version());
+    const std::uint64_t held = second->Version();
+    *second = copy;
+    EXPECT_NE(second->Version(), held);
+    EXPECT_NE(second->Version(), copy.Version());
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(ServerUnderAttack, SlowConnectionsFromManyAddressesLeaveRoomForAPlayer) {
     ASSERT_GT(TestClient::RaiseDescriptorLimit(), 2200) << "needs descriptors for 2,000 connections";
     ServerProcess server;
     // The slow connections would be held for a minute: only giving way to newer ones frees slots.
-    ASSERT_TRUE(server.Start({"--max-per-address", "8", "--first-request-ms", "60000"}));
+    // One refusal interval covers the whole test, however slow the machine.
+    ASSERT_TRUE(server.Start(
+        {"--max-per-address", "8", "--first-request-ms", "60000", "--refusal-log-ms", "600000"}));
     std::vector<std::unique_ptr<TestClient>> slow;
     for (int i = 0; i < 2000; ++i) {
         slow.push_back(std::make_unique<TestClient>(server.Port(), false, Loopback(i / 8)));
@@ -125,7 +127,8 @@ TEST(ServerUnderAttack, AnAnnouncedLengthCostsOnlyTheBytesThatArrived) {
 
 TEST(ServerUnderAttack, AStormOfRefusalsWritesAFewSummaryLines) {
     ServerProcess server;
-    ASSERT_TRUE(server.Start({"--rate-limit", "1", "--rate-burst", "2"}));
+    ASSERT_TRUE(server.Start({"--rate-limit", "1", "--rate-burst", "2", "--refusal-log-ms", "600000"}));
+    // One refusal interval covers the whole test, however slow the machine.
     TestClient kept(server.Port());  // takes a token
     for (int i = 0; i < 3000; ++i) {
         TestClient flood(server.Port(), false);

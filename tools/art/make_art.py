@@ -18,6 +18,8 @@ from canvas import (Canvas, bounds, circle, clamp, hash2, mix, polygon, rect, ri
                     value_noise)
 from strokes import text_segments, text_width  # noqa: E402
 
+import logos  # noqa: E402
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HALF_WIDTH, HALF_LENGTH = 2.8, 5.5
 CENTRE_X = -0.265
@@ -334,6 +336,7 @@ def main():
     playfield(scene).save(os.path.join(out, "playfield.png"))
     backglass().save(os.path.join(out, "backglass.png"))
     environment().save(os.path.join(out, "environment.png"))
+    logos.write(out)
 
 
 if __name__ == "__main__":

@@ -113,10 +113,10 @@ def build_hud(m, clips):
              cullingLayers=[LAYER_HUD])
     title = widget(hud, "menuTitle", [0.0, 1.55, HUD_DEPTH], [2.4, 0.35, 0.02], "MenuTitle", m["hudTitle"])
     texts(title)
-    widget(hud, "korvaneLogoAnchor", [0.0, 1.05, HUD_DEPTH], [2.4, 0.55, 0.02], "MenuLogo", m["hudLogo"])
-    widget(hud, "pinballLogoAnchor", [0.0, 0.55, HUD_DEPTH], [1.6, 0.25, 0.02], "MenuLogo", m["hudLogo"])
+    widget(hud, "korvaneLogoAnchor", [0.0, 1.05, HUD_DEPTH], [2.4, 0.55, 0.02], "MenuLogo", m["hudLogoKorvane"])
+    widget(hud, "pinballLogoAnchor", [0.0, 0.55, HUD_DEPTH], [1.6, 0.25, 0.02], "MenuLogo", m["hudLogoPinball"])
     company = hud.child("companyLogoAnchor", [-1.4, -1.4, HUD_DEPTH], layer=LAYER_HUD)
-    widget(company, "companyLogo", [0.0, 0.0, 0.0], [0.6, 0.3, 0.02], "MenuLogo", m["hudLogo"])
+    widget(company, "companyLogo", [0.0, 0.0, 0.0], [0.6, 0.3, 0.02], "MenuLogo", m["hudLogoCompany"])
     for name, (bid, btype, text) in MENU_BUTTONS.items():
         y = row_y(name)
         button = widget(hud, name, [0.0, y, HUD_DEPTH], [1.8, 0.26, 0.02], "MenuButton", m["hudButton"],
