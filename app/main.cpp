@@ -2,6 +2,10 @@
 
 #include <sys/resource.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -89,7 +93,17 @@ Report MakeReport(GameLoop& loop) {
     report.bestScore = game.ruleCounters.bestScore;
     return report;
 }
+#ifdef __EMSCRIPTEN__
+GameLoop* browserLoop = nullptr;  // the page's one game, for korvane_game_state
+#endif
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+/// The controller's state name ("STATE_MAIN_MENU", ...) for the page's scripts and its browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_game_state() {
+    return browserLoop != nullptr ? Game::StateName(browserLoop->GetGame().state) : "";
+}
+#endif
 
 int main(int argc, char** argv) {
     std::string error;
@@ -143,6 +157,9 @@ int main(int argc, char** argv) {
                                     ignored);  // a stale picture must not pass for this run's
             loop.ScreenshotLastFrame(options.screenshotPath);
         }
+#ifdef __EMSCRIPTEN__
+        browserLoop = &loop;  // the browser runs the frames after main has returned to it
+#endif
         loop.Run();
         // A run without a limit ends when the window closes: the frame it shows then is the last one.
         if (!options.screenshotPath.empty() && !loop.LastFrameSaved()) {

@@ -4,15 +4,24 @@
 // the screen and the nudge key. It flips when the ball will soon be over a flipper, pulls the plunger
 // for varied times and learns which pull sends the ball through the RPM lanes, nudges when the ball
 // stands still too long, and, as a player does, taps a flipper to move the lit RPM or DRIFT letters
-// away from the lane the rising ball is heading for. Its choices draw on
+// away from the lane the rising ball is heading for. It aims the two lower flippers: it catches the ball
+// on a raised flipper (a cradle), lets it roll down once it rests and flips after a delay that sets
+// where along the flipper the ball is struck, choosing per shot a target (the RPM lanes or a ramp
+// entry) and the delay that has reached it most often, judged by where its own shots went (the
+// ball seen inside a target's zone). Its choices draw on
 // the game's one random generator, so a seeded run is reproducible. The play driver calls Act once per frame,
 // before the frame's input is read; a silent bot (replays) draws and decides the same but feeds nothing.
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/math/Types.h"
+
+namespace engine {
+class Transform;
+}
 
 class Game;
 class Hand;
@@ -38,6 +47,7 @@ private:
     void Press(Finger& finger, std::int64_t source, float x, float y);
     void Release(Finger& finger, std::int64_t source);
     bool BallComingTo(const Game& game, const Hand& hand, float lookAhead) const;
+    bool BallOnHub(const Game& game, const Hand& hand) const;
     void Plunger(Game& game, double now, float x, float y);
     void Flippers(Game& game, double now, float width, float y);
     void ChangeLanes(Game& game, double now, float width, float y);
@@ -50,6 +60,42 @@ private:
     double lastPullAt = 0.0;  // s, when it was released
     int ChoosePull(Game& game);
     void WatchLaunch(const Game& game, double now);
+
+    /// Aimed shots from a cradle: targets, the delays tried and what each reached.
+    static constexpr int TARGETS = 6;  // RPM lanes, ramp 1 ... ramp 5 entries
+    static constexpr int DELAYS = 8;
+    struct Zone {
+        int target;
+        const engine::Transform* where;
+        engine::Vector3 half;  // units
+    };
+    std::vector<Zone> zones;
+    bool zonesFound = false;
+    struct Aim {
+        std::array<int, DELAYS> tries{};
+        std::array<std::array<int, DELAYS>, TARGETS> hits{};
+    };
+    std::array<Aim, 2> aims{};  // lower left, lower right flipper
+    enum class Cradle { NONE, HOLDING, ROLLING };
+    struct CradleState {
+        Cradle stage = Cradle::NONE;
+        double since = 0.0;    // s, start of the stage
+        double restAt = -1.0;  // s, since when the ball rests on the held flipper (< 0: moving)
+        double flipAt = 0.0;   // s
+        int delay = 0;
+    };
+    std::array<CradleState, 2> cradles{};
+    struct Shot {
+        int side = -1;  // -1: no shot watched
+        int delay = 0;
+        unsigned reached = 0;  // targets already counted, one bit each
+        double at = 0.0;       // s
+    } shot;
+    void FindZones(const Game& game);
+    int ZoneOfBall(const Game& game) const;
+    int ChooseDelay(Game& game, int side);
+    bool Aiming(Game& game, double now, int side, Finger& finger, std::int64_t source, float x, float y);
+    void WatchShot(const Game& game, double now);
 
     bool silent = false;
     Finger left, right;

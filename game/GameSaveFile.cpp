@@ -3,6 +3,7 @@
 // and targets, lights). Written atomically; read back over a freshly reset table only when the file
 // holds every field, so a short or damaged file changes nothing.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,18 @@ void Rotation(SaveArchive& a, engine::Quaternion& rotation) {
 
 void CameraRecord(SaveArchive& a, MainCamera& camera) {
     engine::Transform& transform = camera.GetTransform();
-    std::uint8_t state = camera.state;
-    a.Value(state);
+    // Saved while still gliding back from an earlier load: the file holds where the glide ends, so
+    // that the next load has a state to return to.
+    const bool gliding = camera.state == MainCamera::STATE_MOVE_SAVED_POSITION;
+    std::uint8_t state = gliding ? camera.savedState : camera.state;
+    a.Value(state, MainCamera::STATE_IDLE, MainCamera::STATE_START_INSERT_COIN, "camera state");
+    if (state == MainCamera::STATE_MOVE_SAVED_POSITION) {
+        a.Refuse("camera state out of range (7)");  // a glide that would never end
+    }
     a.Value(camera.nextState);
-    engine::Vector3 position = transform.Position();
+    engine::Vector3 position = gliding ? camera.savedPosition : transform.Position();
     a.Value(position);
-    engine::Quaternion rotation = transform.Rotation();
+    engine::Quaternion rotation = gliding ? camera.savedRotation : transform.Rotation();
     Rotation(a, rotation);
     a.Value(camera.followPosition);
     a.Value(camera.followTarget);
@@ -160,10 +167,12 @@ void Game::SaveRecords(SaveArchive& a) {
     PusherRecord(a, *pusher);
     BallRecord(a, *ball);
 
-    a.Value(state);
-    a.Value(stateBeforePause);
+    // The values the frame step switches on or indexes its tables with are checked: a damaged file
+    // is refused rather than played into a state the game has no way out of.
+    a.Value(state, STATE_MAIN_MENU, STATE_INSERT_COIN, "state");
+    a.Value(stateBeforePause, STATE_MAIN_MENU, STATE_INSERT_COIN, "stateBeforePause");
     a.Value(blinkTimer);
-    a.Value(animFrame);
+    a.Value(animFrame, 0, std::numeric_limits<std::int16_t>::max(), "animFrame");
     a.Value(ignition);
     a.Value(canMoveHands);
     for (bool* flag :
@@ -192,16 +201,16 @@ void Game::SaveRecords(SaveArchive& a) {
     a.Value(driftSensorCollision);
     a.Value(indicatorsFlipped);
     a.Value(balls);
-    a.Value(gear);
+    a.Value(gear, 0, static_cast<std::int32_t>(speedMap.size()) - 1, "gear");
     a.Value(speed);
-    a.Value(rpm);
+    a.Value(rpm, 0, static_cast<std::int32_t>(speedMap[0].size()) - 1, "rpm");
     a.Value(ramp);
     a.Value(score);
     a.Value(playTime);
     a.Value(distanceTraveled);
     a.Value(extraBallPoints);
     a.Value(scoreMultiplierPoints);
-    a.Value(scoreMultiplier);
+    a.Value(scoreMultiplier, 1, static_cast<std::uint8_t>(sScoreMultipliers.size() + 1), "scoreMultiplier");
     std::string sensorCameraName = sensorCamera != nullptr ? sensorCamera->Name() : std::string();
     a.Value(sensorCameraName);
     if (a.Loading()) {

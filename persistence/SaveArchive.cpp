@@ -17,6 +17,43 @@ void SaveArchive::Field(T& v, Read read, Write write) {
     }
 }
 
+template <class T, class Read, class Write>
+void SaveArchive::Ranged(T& v, T low, T high, const char* name, Read read, Write write) {
+    if (mode == Mode::WRITE) {
+        (writer->*write)(v);
+        return;
+    }
+    T value = v;
+    if (!(reader->*read)(value)) {
+        return;
+    }
+    if (value < low || value > high) {
+        Refuse(std::string(name) + " out of range (" + std::to_string(value) + ")");
+        return;
+    }
+    if (mode == Mode::LOAD) {
+        v = value;
+    }
+}
+
+void SaveArchive::Refuse(const std::string& why) {
+    if (mode != Mode::WRITE) {
+        reader->Refuse(why);
+    }
+}
+
+void SaveArchive::Value(std::uint8_t& v, std::uint8_t low, std::uint8_t high, const char* name) {
+    Ranged(v, low, high, name, &ValueReader::ReadByte, &ValueWriter::WriteByte);
+}
+
+void SaveArchive::Value(std::int16_t& v, std::int16_t low, std::int16_t high, const char* name) {
+    Ranged(v, low, high, name, &ValueReader::ReadInt16, &ValueWriter::WriteInt16);
+}
+
+void SaveArchive::Value(std::int32_t& v, std::int32_t low, std::int32_t high, const char* name) {
+    Ranged(v, low, high, name, &ValueReader::ReadInt32, &ValueWriter::WriteInt32);
+}
+
 void SaveArchive::Value(bool& v) {
     Field(v, &ValueReader::ReadBool, &ValueWriter::WriteBool);
 }

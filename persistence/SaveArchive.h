@@ -28,6 +28,13 @@ public:
     void Value(std::int64_t& v);
     void Value(float& v);
     void Value(std::string& v);
+    /// A value the game switches on or indexes with: one outside [low, high] fails the read as a
+    /// damaged file (name says which field in the error).
+    void Value(std::uint8_t& v, std::uint8_t low, std::uint8_t high, const char* name);
+    void Value(std::int16_t& v, std::int16_t low, std::int16_t high, const char* name);
+    void Value(std::int32_t& v, std::int32_t low, std::int32_t high, const char* name);
+    /// Fails a reading pass as a damaged file; nothing in a writing pass.
+    void Refuse(const std::string& why);
     /// Three floats x, y, z.
     void Value(engine::Vector3& v);
     /// Three floats red, green, blue; the alpha is not in the file and stays.
@@ -36,6 +43,8 @@ public:
 private:
     template <class T, class Read, class Write>
     void Field(T& v, Read read, Write write);
+    template <class T, class Read, class Write>
+    void Ranged(T& v, T low, T high, const char* name, Read read, Write write);
 
     Mode mode;
     ValueWriter* writer = nullptr;

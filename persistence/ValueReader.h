@@ -22,6 +22,9 @@ public:
     bool ReadString(std::string& utf8);
     bool ReadVector(float& x, float& y, float& z);
 
+    /// Fails the read from outside: a value was read in full but is not one the file may hold.
+    bool Refuse(const std::string& why) { return Fail(why); }
+
     bool Failed() const { return !error.empty(); }
     /// Why reading stopped, for the log line; empty while nothing failed.
     const std::string& Error() const { return error; }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 namespace {
@@ -86,6 +87,7 @@ uniform vec3 uDirectionalDirection[2];
 uniform int uShadowCount;
 uniform vec4 uShadowSpheres[4];
 uniform float uMetallic;
+uniform sampler2D uLightMap;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uMainTexture, vUv);
@@ -102,7 +104,11 @@ void main() {
     }
 #endif
     // Metal takes less diffuse light and a flat share of the surroundings in place of a reflection.
-    vec3 light = (uAmbient + vKey * s + vOther) * (1.0 - 0.6 * uMetallic) + uAmbient * (0.8 * uMetallic);
+    vec3 other = vOther;
+#if LIGHT_MAP
+    other += texture(uLightMap, vUv).rgb * LIGHT_MAP_SCALE;
+#endif
+    vec3 light = (uAmbient + vKey * s + other) * (1.0 - 0.6 * uMetallic) + uAmbient * (0.8 * uMetallic);
     fragColor = vec4(base.rgb * light + vSpecular * (s * base.a) + uEmission.rgb, base.a);
 }
 )";
@@ -111,7 +117,8 @@ void main() {
 // highlights whose size and strength follow the material's gloss (uExponent, uSpecular). Compiled per
 // variant (see BuiltinShaders::LitVariant), so a quality level pays only for what it shows: the most
 // point lights, round shadows of the casters (the ball) from the key light and, at 2, from point
-// lights, and for metal the environment map or a cheap sky-to-floor gradient in its place.
+// lights, and for metal the environment map or a cheap sky-to-floor gradient in its place. With a light
+// map the fixed lights' diffuse light is read from it and no point light is summed.
 const char* LIT_FRAGMENT = R"(
 precision highp float;
 in vec3 vWorldPosition;
@@ -137,6 +144,7 @@ uniform float uPointRange[8];
 uniform int uShadowCount;
 uniform vec4 uShadowSpheres[4];
 uniform vec3 uCameraPosition;
+uniform sampler2D uLightMap;
 out vec4 fragColor;
 const float PI = 3.14159265;
 float Shadow(vec3 toLight, float reach) {
@@ -170,6 +178,9 @@ void main() {
         light += uDirectionalColor[i] * (d * s);
         specular += uDirectionalColor[i] * (pow(max(dot(n, normalize(l + toEye)), 0.0), uExponent) * uSpecular * s * step(1e-4, d));
     }
+#if LIGHT_MAP
+    light += texture(uLightMap, vUv).rgb * LIGHT_MAP_SCALE;
+#endif
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         if (i >= uPointCount) break;
@@ -280,19 +291,22 @@ std::string LitSource(int variant) {
         "#define ENVIRONMENT " + std::to_string((variant & BuiltinShaders::ENVIRONMENT) ? 1 : 0) + "\n";
     defines +=
         "#define POINT_SPECULAR " + std::to_string((variant & BuiltinShaders::POINT_SPECULAR) ? 1 : 0) + "\n";
+    defines += "#define LIGHT_MAP " + std::to_string((variant & BuiltinShaders::LIGHT_MAP) ? 1 : 0) + "\n";
+    defines += "#define LIGHT_MAP_SCALE " + std::to_string(Material::LIGHT_MAP_SCALE) + "\n";
     return defines + ((variant & BuiltinShaders::PER_VERTEX) ? VERTEX_LIT_FRAGMENT : LIT_FRAGMENT);
 }
 
 }  // namespace
 
-int BuiltinShaders::LitVariant(int pointLights, int shadows, bool metal, bool environment,
-                               bool pointSpecular) {
+int BuiltinShaders::LitVariant(int pointLights, int shadows, bool metal, bool environment, bool pointSpecular,
+                               bool lightMap) {
+    const int map = lightMap ? LIGHT_MAP : 0;
     if (pointLights <= 0 && !environment) {
-        return PER_VERTEX | (std::clamp(shadows, 0, 2) << 4);  // no point lights: lit per vertex
+        return PER_VERTEX | (std::clamp(shadows, 0, 2) << 4) | map;  // no point lights: lit per vertex
     }
-    return std::clamp(pointLights, 0, MAX_POINT_LIGHTS) | (std::clamp(shadows, 0, 2) << 4) |
+    return (lightMap ? 0 : std::clamp(pointLights, 0, MAX_POINT_LIGHTS)) | (std::clamp(shadows, 0, 2) << 4) |
            (metal ? METAL : 0) | (metal && environment ? ENVIRONMENT : 0) |
-           (pointSpecular ? POINT_SPECULAR : 0);
+           (pointSpecular && !lightMap ? POINT_SPECULAR : 0) | map;
 }
 
 ShaderProgram* BuiltinShaders::Get(ShaderKind kind, int variant) {

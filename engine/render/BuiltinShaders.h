@@ -18,10 +18,13 @@ public:
     static constexpr int ENVIRONMENT = 1 << 7;     ///< metal reflects the environment map
     static constexpr int POINT_SPECULAR = 1 << 8;  ///< point lights make highlights on non-metal too
     static constexpr int PER_VERTEX = 1 << 9;      ///< lit at the vertices (no point lights, no reflections)
+    static constexpr int LIGHT_MAP = 1 << 10;      ///< fixed lights from the light map, no point lights
 
     /// The lit variant for up to pointLights point lights, shadows (0 none, 1 key light, 2 point lights
-    /// too) and the flags; without point lights and reflections, the per-vertex one.
-    static int LitVariant(int pointLights, int shadows, bool metal, bool environment, bool pointSpecular);
+    /// too) and the flags; without point lights and reflections, the per-vertex one. lightMap takes the
+    /// fixed lights from the surface's light map in place of the point lights.
+    static int LitVariant(int pointLights, int shadows, bool metal, bool environment, bool pointSpecular,
+                          bool lightMap = false);
     /// The program of a kind (and lit variant) for the current context; none when it failed to build
     /// (logged once).
     static ShaderProgram* Get(ShaderKind kind, int variant = 0);

@@ -1,6 +1,8 @@
 #pragma once
 // How a surface looks: a shading model, named colours ("_Color" the base colour, "_EmissionColor" the
-// glow added on top, so lamps shine without lights), named floats and a main texture. Shared by every
+// glow added on top, so lamps shine without lights, "_EmissionTint" the colour that glow takes, white
+// when unset), named floats, a main texture and an optional light
+// map (the fixed lights' diffuse light on the surface, baked by tools/art). Shared by every
 // renderer that uses it; MeshRenderer::SetPropertyBlock overrides values for one renderer only.
 
 #include <map>
@@ -38,11 +40,17 @@ public:
     /// The main texture (what "_MainTex" is elsewhere); none samples white.
     const std::shared_ptr<Texture>& MainTexture() const { return mainTexture; }
     void SetMainTexture(std::shared_ptr<Texture> texture) { mainTexture = std::move(texture); }
+    /// The fixed point lights' diffuse light on this surface, sampled with the main texture's
+    /// coordinates; a texel of 1 is LIGHT_MAP_SCALE times full light. Used at levels that bake.
+    const std::shared_ptr<Texture>& LightMap() const { return lightMap; }
+    void SetLightMap(std::shared_ptr<Texture> texture) { lightMap = std::move(texture); }
+    static constexpr float LIGHT_MAP_SCALE = 2.0f;
 
 private:
     std::map<std::string, glm::vec4> colors;
     std::map<std::string, float> floats;
     std::shared_ptr<Texture> mainTexture;
+    std::shared_ptr<Texture> lightMap;
 };
 
 }  // namespace engine

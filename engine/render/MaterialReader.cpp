@@ -46,6 +46,11 @@ std::shared_ptr<Material> MaterialReader::Read(const nlohmann::json& value, cons
             }
             material->SetMainTexture(
                 Texture::Load(item.get<std::string>()));  // missing: logged, samples white
+        } else if (key == "lightMap") {
+            if (!item.is_string()) {
+                fail("material \"lightMap\": expected a path");
+            }
+            material->SetLightMap(Texture::Load(item.get<std::string>()));  // missing: logged, none used
         } else if (key == "transparent") {
             if (!item.is_boolean()) {
                 fail("material \"transparent\": expected true or false");

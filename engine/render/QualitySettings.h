@@ -2,7 +2,8 @@
 // The six graphics quality levels the settings screen steps through, cheapest first. Each has a name
 // (also the text key shown for it) and what it spends on the picture: anti-aliasing samples of the
 // off-screen image (the game's render targets follow through their own resolution step; the image's
-// size is the resolution setting's), how many point lights light a surface, ball shadows, reflections,
+// size is the resolution setting's), how many point lights light a surface, whether surfaces with a
+// light map take the fixed lights from it, ball shadows, reflections,
 // bloom and the largest texture side. The render pipeline and textures read the current level as they
 // draw.
 
@@ -18,6 +19,7 @@ struct QualityLevel {
     bool reflections;    ///< metal and gloss reflect the environment map
     bool bloom;          ///< bright pixels of cameras with bloom glow into their surroundings
     int maxTextureSize;  ///< larger textures are drawn from a halved copy, pixels
+    bool lightMaps;      ///< surfaces with a light map take the fixed lights from it, no point lights
 };
 
 class QualitySettings {

@@ -112,6 +112,7 @@ void SetViewUniforms(ShaderProgram& program, const RenderPipeline::View& view, c
     glUniform1i(program.Uniform("uEnvironment"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, environmentHandle ? environmentHandle : Texture::White()->Handle());
+    glUniform1i(program.Uniform("uLightMap"), 2);
     glActiveTexture(GL_TEXTURE0);
     const int shadowCount = level.shadows > 0 ? static_cast<int>(casters.size()) : 0;
     glUniform1i(program.Uniform("uShadowCount"), shadowCount);
@@ -143,6 +144,18 @@ glm::vec4 ColorOf(const SubDraw& draw, const char* property) {
     return draw.material->GetColor(property);
 }
 
+// The colour a renderer's glow takes: switched-on emission (white) times the material's tint, so a lit
+// lamp glows in its own colour. No tint: white.
+glm::vec4 EmissionTint(const SubDraw& draw) {
+    glm::vec4 tint;
+    if (draw.item->overrides && draw.item->overrides->TryGetColor("_EmissionTint", tint)) {
+        return glm::vec4(glm::vec3(tint), 1.0f);
+    }
+    return draw.material->HasColor("_EmissionTint")
+               ? glm::vec4(glm::vec3(draw.material->GetColor("_EmissionTint")), 1.0f)
+               : glm::vec4(1.0f);
+}
+
 // Bit i set: point light i reaches the item's bounding sphere.
 int PointMask(const RenderPipeline::Item& item, const ChosenLights& lights) {
     int mask = 0;
@@ -164,12 +177,19 @@ void DrawOne(ShaderProgram& program, const SubDraw& draw, const ChosenLights& li
         glUniform1f(program.Uniform("uExponent"), std::exp2(3.0f + gloss * 6.0f));  // 8 (matt) .. 512
         glUniform1f(program.Uniform("uSpecular"), 0.08f + gloss * 0.55f);
         glUniform1i(program.Uniform("uPointMask"), PointMask(*draw.item, lights));
+        if (program.Uniform("uLightMap") >= 0) {
+            const unsigned map = draw.material->LightMap() ? draw.material->LightMap()->Handle() : 0;
+            const unsigned bound = map ? map : Texture::White()->Handle();
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, bound);
+            glActiveTexture(GL_TEXTURE0);  // textures upload through unit 0 (Texture::Handle binds)
+        }
     }
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(program.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glm::vec4 color = ColorOf(draw, "_Color");
-    glm::vec4 emission = ColorOf(draw, "_EmissionColor");
+    glm::vec4 emission = ColorOf(draw, "_EmissionColor") * EmissionTint(draw);
     glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(color));
     glUniform4fv(program.Uniform("uEmission"), 1, glm::value_ptr(emission));
     std::shared_ptr<Texture> texture = draw.item->overrides && draw.item->overrides->MainTexture()
@@ -212,15 +232,17 @@ void DrawList(const std::vector<SubDraw>& draws, const RenderPipeline::View& vie
 }
 
 // The program a material draws with at a quality level: lit materials get the variant with the level's
-// point lights and shadows, and metal reflects the environment where the level allows.
+// point lights and shadows, and metal reflects the environment where the level allows; surfaces with a
+// light map take the fixed lights from it where the level bakes.
 ShaderProgram* ProgramFor(const Material& material, const QualityLevel& level, bool environment) {
     if (material.shader != ShaderKind::Lit) {
         return BuiltinShaders::Get(material.shader);
     }
     const bool metal = material.GetFloat("_Metallic") > 0.0f;
+    const bool lightMap = level.lightMaps && material.LightMap();
     return BuiltinShaders::Get(
         ShaderKind::Lit, BuiltinShaders::LitVariant(level.pointLights, level.shadows, metal, environment,
-                                                    level.pointLights >= 6));
+                                                    level.pointLights >= 6, lightMap));
 }
 
 // Fully transparent surfaces with no glow add nothing to the picture (a widget faded out).

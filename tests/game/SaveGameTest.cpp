@@ -190,6 +190,68 @@ TEST_F(SaveGame, ShortLongOrUnreadableFilesChangeNothingAndStartAFreshGame) {
     EXPECT_FALSE(game.IsSave());
 }
 
+// Values the frame step indexes its tables with or switches on: a file holding one out of range is
+// damaged, refused whole, and the resumed game starts fresh instead of reading past a table.
+TEST_F(SaveGame, OutOfRangeValuesAreRefusedAsDamaged) {
+    Game& game = PlayedGame();
+    game.PauseGame();
+    struct Case {
+        const char* field;
+        void (*damage)(Game&);
+    };
+    const Case cases[] = {
+        {"animFrame", [](Game& g) { g.animFrame = -5; }},
+        {"gear", [](Game& g) { g.gear = -3; }},
+        {"gear", [](Game& g) { g.gear = 6; }},
+        {"rpm", [](Game& g) { g.rpm = 8; }},
+        {"scoreMultiplier", [](Game& g) { g.scoreMultiplier = 0; }},
+        {"stateBeforePause", [](Game& g) { g.stateBeforePause = 200; }},
+        {"camera state", [](Game& g) { g.mainCamera->state = 99; }},
+    };
+    for (const Case& c : cases) {
+        const std::uint8_t state = game.stateBeforePause;
+        const std::uint8_t cameraState = game.mainCamera->state;
+        const std::int32_t gear = game.gear;
+        c.damage(game);
+        game.SaveGame();
+        game.stateBeforePause = state;
+        game.mainCamera->state = cameraState;
+        game.gear = gear;
+        game.animFrame = 0;
+        game.rpm = 0;
+        game.scoreMultiplier = 1;
+        game.ResetTable();
+        const std::size_t errors = log.Errors().size();
+        EXPECT_FALSE(game.LoadGame()) << c.field;
+        ASSERT_EQ(log.Errors().size(), errors + 1) << c.field;
+        EXPECT_NE(log.Errors().back().find(std::string("LoadGame exception ") + c.field + " out of range"),
+                  std::string::npos)
+            << log.Errors().back();
+        EXPECT_EQ(game.score, 0) << c.field;
+    }
+    game.ResumeGame();
+    EXPECT_EQ(game.state, Game::STATE_PLAY);
+    EXPECT_EQ(game.score, 0);
+}
+
+// Paused and left again while the camera still glides back from a resume: the file holds where the
+// glide ends, so the next resume comes out of its glide and plays on.
+TEST_F(SaveGame, SavedDuringTheGlideBackResumesAgain) {
+    Game& game = PlayedGame();
+    game.PauseGame();
+    game.ExitGame();
+    game.ResumeGame();
+    ASSERT_EQ(game.mainCamera->state, MainCamera::STATE_MOVE_SAVED_POSITION);
+    game.SaveGame();
+    EXPECT_EQ(FileBytes(game)[0], game.mainCamera->savedState);
+    game.ResetTable();
+    game.ResumeGame();
+    ASSERT_EQ(game.state, Game::STATE_RESUME_GAME);
+    EXPECT_EQ(game.score, 1234567);
+    RunFrames(62);
+    EXPECT_EQ(game.state, Game::STATE_COUNTDOWN);
+}
+
 TEST_F(SaveGame, MissingFileAndDeleteSave) {
     Game& game = StartTable();
     EXPECT_FALSE(game.IsSave());

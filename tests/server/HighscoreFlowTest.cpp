@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "game/Game.h"
+#include "hud/BackButton.h"
 #include "hud/Hud.h"
 #include "hud/InputBox.h"
 #include "hud/MenuButton.h"
+#include "hud/MenuTitle.h"
 #include "hud/TextBox.h"
 #include "net/Highscores.h"
 #include "net/ServerAddress.h"
@@ -75,6 +77,11 @@ TEST_F(HighscoreFlow, ANicknameSubmitsTheScoreShowsItsRankAndTheTableComesBack) 
     EXPECT_EQ(game.userNick, "Ala");
     EXPECT_EQ(game.state, Game::STATE_SUBMIT_SCORE);
     EXPECT_EQ(Big().GetText(), TextBox::TEXT_SUBMITTING_SINGLE_SCORE);
+    RunFrames(30);
+    EXPECT_TRUE(Hud::instance->title->MeshesShown());
+    EXPECT_EQ(Hud::instance->title->title, MenuTitle::WORLD_HIGHSCORES);
+    EXPECT_TRUE(Big().MeshesShown());
+    EXPECT_TRUE(Hud::instance->backButtonCloseHighscores->MeshesShown());
     ASSERT_TRUE(FramesUntil([&] { return game.state == Game::STATE_HIGHSCORES; }));
     EXPECT_EQ(Big().GetText(), TextBox::TEXT_CONGRATULATIONS_SCORE_ACCEPTED);
     EXPECT_NE(Big().Text().find("Ala"), std::string::npos);

@@ -74,6 +74,47 @@ def lamp_colour(scene, components):
     return WHITE
 
 
+# --- playfield light map ---
+
+LIGHT_MAP_SCALE = 2.0  # a texel of 1 is twice full light (engine Material::LIGHT_MAP_SCALE)
+
+
+def playfield_light_map(scene, width=256, height=128):
+    """The fixed table lights' diffuse light on the playfield's top, as the lit shader sums it per pixel
+    (colour x intensity x cos x (1 - distance / range)^2), mapped like the playfield picture. Levels that
+    bake read it instead of lighting the playfield per pixel."""
+    objects = scene_objects(scene)
+    top = next(pos for path, pos, turn, comps in objects if path == "/table")[1] + 0.05
+    lights = []
+    for path, pos, turn, comps in objects:
+        for c in comps:
+            if c["type"] == "Light" and c.get("lightType") == "point" and c.get("enabled", True):
+                colour = [v * c.get("intensity", 1.0) for v in c.get("color", [1.0, 1.0, 1.0])[:3]]
+                lights.append((pos, colour, c.get("range", 10.0)))
+
+    def point(px, py):
+        return (HALF_WIDTH - 2 * HALF_WIDTH * (py + 0.5) / height, -HALF_LENGTH + 2 * HALF_LENGTH * (px + 0.5) / width)
+
+    def pixel(x, z):
+        return ((z + HALF_LENGTH) / (2 * HALF_LENGTH) * width - 0.5, (HALF_WIDTH - x) / (2 * HALF_WIDTH) * height - 0.5)
+
+    pic = Canvas(width, height, point, pixel, 2 * HALF_LENGTH / width)
+
+    def shade(x, z):
+        total = [0.0, 0.0, 0.0]
+        for (lx, ly, lz), colour, reach in lights:
+            dx, dy, dz = lx - x, ly - top, lz - z
+            distance = math.sqrt(dx * dx + dy * dy + dz * dz)
+            fade = clamp(1.0 - distance / max(reach, 1e-3))
+            d = max(dy / max(distance, 1e-4), 0.0) * fade * fade
+            for i in range(3):
+                total[i] += colour[i] * d
+        return tuple(clamp(v / LIGHT_MAP_SCALE) for v in total)
+
+    pic.fill(shade)
+    return pic
+
+
 # --- playfield ---
 
 def playfield(scene, width=2048, height=1024):
@@ -334,6 +375,7 @@ def main():
     out = os.path.join(assets, "textures")
     os.makedirs(out, exist_ok=True)
     playfield(scene).save(os.path.join(out, "playfield.png"))
+    playfield_light_map(scene).save(os.path.join(out, "playfield_light.png"))
     backglass().save(os.path.join(out, "backglass.png"))
     environment().save(os.path.join(out, "environment.png"))
     logos.write(out)

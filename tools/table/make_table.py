@@ -29,7 +29,8 @@ def materials(scene):
     """Asphalt greys, racing reds and yellows, chrome."""
     s = scene.material
     names = {
-        "playfield": s("playfield", [1.0, 1.0, 1.0], smoothness=0.55, texture="textures/playfield.png"),
+        "playfield": s("playfield", [1.0, 1.0, 1.0], smoothness=0.55, texture="textures/playfield.png",
+                       light_map="textures/playfield_light.png"),
         "cabinet": s("cabinet", [0.3, 0.035, 0.03], smoothness=0.55),
         "wallRed": s("wallRed", [0.78, 0.06, 0.05], smoothness=0.6),
         "chrome": s("chrome", [0.92, 0.92, 0.95], metallic=1.0, smoothness=0.92),
@@ -43,17 +44,17 @@ def materials(scene):
         "ball": s("ball", [0.95, 0.95, 0.97], metallic=1.0, smoothness=0.97, casts_shadow=True),
         "plungerTip": s("plungerTip", [0.1, 0.1, 0.1], smoothness=0.1),
         "mushroomBody": s("mushroomBody", [0.85, 0.08, 0.06], smoothness=0.75),
-        "mushroomHat": s("mushroomHat", [1.0, 0.82, 0.1], smoothness=0.75),
-        "targetBlue": s("targetBlue", [0.1, 0.3, 0.95], smoothness=0.7),
-        "targetYellow": s("targetYellow", [1.0, 0.85, 0.1], smoothness=0.7),
-        # Unlit inserts are dim tinted plastic over the painted insert, so a lit one (white glow) stands out.
-        "lampRed": s("lampRed", [0.42, 0.04, 0.04, 0.85], smoothness=0.8),
-        "lampYellow": s("lampYellow", [0.45, 0.38, 0.04, 0.85], smoothness=0.8),
-        "lampOrange": s("lampOrange", [0.45, 0.2, 0.03, 0.85], smoothness=0.8),
-        "lampGreen": s("lampGreen", [0.05, 0.36, 0.1, 0.85], smoothness=0.8),
-        "lampBlue": s("lampBlue", [0.05, 0.15, 0.45, 0.85], smoothness=0.8),
+        "mushroomHat": s("mushroomHat", [1.0, 0.82, 0.1], smoothness=0.75, emission_tint=[1.5, 1.25, 0.45]),
+        "targetBlue": s("targetBlue", [0.1, 0.3, 0.95], smoothness=0.7, emission_tint=[0.6, 0.95, 1.6]),
+        "targetYellow": s("targetYellow", [1.0, 0.85, 0.1], smoothness=0.7, emission_tint=[1.5, 1.3, 0.45]),
+        # Unlit inserts are dim tinted plastic over the painted insert; a lit one glows in its tint and stands out.
+        "lampRed": s("lampRed", [0.42, 0.04, 0.04, 0.85], smoothness=0.8, emission_tint=[1.6, 0.4, 0.25]),
+        "lampYellow": s("lampYellow", [0.45, 0.38, 0.04, 0.85], smoothness=0.8, emission_tint=[1.5, 1.2, 0.35]),
+        "lampOrange": s("lampOrange", [0.45, 0.2, 0.03, 0.85], smoothness=0.8, emission_tint=[1.6, 0.8, 0.2]),
+        "lampGreen": s("lampGreen", [0.04, 0.28, 0.08, 0.85], smoothness=0.8, emission_tint=[0.75, 1.8, 0.85]),
+        "lampBlue": s("lampBlue", [0.05, 0.15, 0.45, 0.85], smoothness=0.8, emission_tint=[0.55, 0.9, 1.6]),
         "lampWhite": s("lampWhite", [0.42, 0.42, 0.42, 0.85], smoothness=0.8),
-        "plate": s("plate", [0.15, 0.4, 0.8], metallic=0.6, smoothness=0.8),
+        "plate": s("plate", [0.15, 0.4, 0.8], metallic=0.6, smoothness=0.8, emission_tint=[0.6, 1.0, 1.6]),
         "gaugeFace": s("gaugeFace", [0.05, 0.05, 0.06], smoothness=0.8),
         "gaugeScale": s("gaugeScale", [0.35, 0.35, 0.38], smoothness=0.6),
         "gaugeGlow": s("gaugeGlow", [1.0, 0.45, 0.05], emission=[1.0, 0.4, 0.0]),

@@ -94,15 +94,21 @@ class Scene:
         return node
 
     def material(self, name, color, emission=(0.0, 0.0, 0.0), metallic=0.0, smoothness=0.5, unlit=False,
-                 texture=None, casts_shadow=False, transparent=False):
+                 texture=None, casts_shadow=False, transparent=False, light_map=None, emission_tint=None):
         """A shared material: every renderer naming it draws with (and changes) the same one. texture is
         a path under assets/; casts_shadow makes its renderers cast a round shadow (the ball);
         transparent blends it over what lies behind (implied by a colour alpha below 1; a texture with
-        clear parts needs it)."""
+        clear parts needs it); light_map is the fixed lights' baked diffuse light (tools/art), used by
+        the cheaper quality levels; emission_tint colours the glow a renderer switches on (a lit lamp
+        glows in its own colour)."""
         color = list(color) if len(color) == 4 else list(color) + [1.0]
         fields = {"shader": "unlit" if unlit else "lit", "color": color, "emission": list(emission)[:3]}
         if texture:
             fields["texture"] = texture
+        if light_map:
+            fields["lightMap"] = light_map
+        if emission_tint:
+            fields["colors"] = {"_EmissionTint": list(emission_tint)[:3] + [1.0]}
         if transparent or color[3] < 1.0:
             fields["transparent"] = True
         if not unlit:
