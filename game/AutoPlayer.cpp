@@ -180,7 +180,7 @@ void AutoPlayer::Plunger(Game& game, double now, float x, float y) {
 // The zones a player watches the ball enter: the RPM lanes and the ramps' entries.
 void AutoPlayer::FindZones(const Game& game) {
     zonesFound = true;
-    const engine::Object* table = game.GetObject().Find("/table");
+    const engine::Object* table = game.GetObject().FindOptional("/table");
     if (table == nullptr) {
         return;
     }
@@ -210,7 +210,7 @@ void AutoPlayer::FindZones(const Game& game) {
             default:
                 break;
         }
-        const auto* box = sensor->GetObject().GetComponent<engine::BoxCollider>();
+        const auto* box = sensor->GetObject().GetComponentOptional<engine::BoxCollider>();
         if (target >= 0 && box != nullptr) {
             zones.push_back({target, &sensor->GetTransform(), box->size * 0.5f});
         }
