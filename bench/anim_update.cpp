@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/TableAtMenu.h"
 #include "camera/MainCamera.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
@@ -27,23 +28,7 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;  // s
 
 template <class Body>
 void WithTable(benchmark::State& state, Body body) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("korvane-bench-anim-" + std::to_string(::getpid()));
-    engine::DataDirectory::Set(data.string());
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.fixedFrameTime = true;
-    options.frameTime = FRAME_TIME;
-    {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), options);
-        loop.Start();
-        for (int i = 0; i < 150; ++i) {
-            loop.Frame();  // through the warm-up to the main menu
-        }
-        body(state, loop);
-        state.SetItemsProcessed(state.iterations());
-    }
-    std::filesystem::remove_all(data);
+    WithTableAtMenu(state, "anim", body);
 }
 
 void BM_AttractFlightFrame(benchmark::State& state) {

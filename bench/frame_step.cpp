@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "bench/TableAtMenu.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/scene/SceneLoader.h"
@@ -18,24 +19,10 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;  // s
 
 template <class Body>
 void WithTableInPlay(benchmark::State& state, Body body) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("korvane-bench-frame-" + std::to_string(::getpid()));
-    engine::DataDirectory::Set(data.string());
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.fixedFrameTime = true;
-    options.frameTime = FRAME_TIME;
-    {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), options);
-        loop.Start();
-        for (int i = 0; i < 150; ++i) {
-            loop.Frame();  // through the warm-up to the main menu
-        }
+    WithTableAtMenu(state, "frame", [&](benchmark::State& s, GameLoop& loop) {
         loop.GetGame().StartNewGame();
-        body(state, loop);
-        state.SetItemsProcessed(state.iterations());
-    }
-    std::filesystem::remove_all(data);
+        body(s, loop);
+    });
 }
 
 void BM_ControllerFrameStep(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "bench/TableAtMenu.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/scene/SceneLoader.h"
@@ -20,19 +21,7 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;  // s
 
 template <class Body>
 void WithKorvaneRunning(benchmark::State& state, Body body) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("korvane-bench-rules-" + std::to_string(::getpid()));
-    engine::DataDirectory::Set(data.string());
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.fixedFrameTime = true;
-    options.frameTime = FRAME_TIME;
-    {
-        GameLoop loop(engine::SceneLoader::AssetPath("scenes/table.json"), options);
-        loop.Start();
-        for (int i = 0; i < 150; ++i) {
-            loop.Frame();  // through the warm-up to the main menu
-        }
+    WithTableAtMenu(state, "rules", [&](benchmark::State& s, GameLoop& loop) {
         Game& game = loop.GetGame();
         game.StartNewGame();
         game.canMoveHands = true;
@@ -41,10 +30,8 @@ void WithKorvaneRunning(benchmark::State& state, Body body) {
         game.speed = 200;
         game.korvane = true;
         game.korvaneTimer.SetTime(1.0e9f);  // s: the mode never ends during the run
-        body(state, game);
-        state.SetItemsProcessed(state.iterations());
-    }
-    std::filesystem::remove_all(data);
+        body(s, game);
+    });
 }
 
 void BM_FrameStepInAMode(benchmark::State& state) {

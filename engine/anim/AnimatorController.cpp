@@ -1,12 +1,10 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "engine/anim/AnimationAsset.h"
 #include "engine/anim/Animator.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -167,19 +165,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     if (it != cache.end()) {
         return it->second;
     }
-    // An absolute path (tests) is read as it is.
-    std::ifstream in(std::filesystem::path(assetPath).is_absolute() ? assetPath
-                                                                    : SceneLoader::AssetPath(assetPath));
-    if (!in) {
-        Fail(assetPath, "cannot read the file");
-    }
-    Json json;
-    try {
-        json = Json::parse(in);
-    } catch (const Json::exception& e) {
-        Fail(assetPath, e.what());
-    }
-    auto controller = FromJson(json, assetPath);
+    auto controller = FromJson(ReadAnimationJson(assetPath), assetPath);
     cache[assetPath] = controller;
     return controller;
 }

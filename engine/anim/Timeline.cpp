@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "engine/anim/AnimationAsset.h"
 #include "engine/anim/PropertyBinding.h"
 #include "engine/core/Object.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -66,19 +64,7 @@ std::shared_ptr<const Timeline> Timeline::Load(const std::string& assetPath) {
     if (it != cache.end()) {
         return it->second;
     }
-    // An absolute path (tests) is read as it is.
-    std::ifstream in(std::filesystem::path(assetPath).is_absolute() ? assetPath
-                                                                    : SceneLoader::AssetPath(assetPath));
-    if (!in) {
-        Fail(assetPath, "cannot read the file");
-    }
-    Json json;
-    try {
-        json = Json::parse(in);
-    } catch (const Json::exception& e) {
-        Fail(assetPath, e.what());
-    }
-    auto timeline = FromJson(json, assetPath);
+    auto timeline = FromJson(ReadAnimationJson(assetPath), assetPath);
     cache[assetPath] = timeline;
     return timeline;
 }
