@@ -22,7 +22,6 @@
 #include "hud/MenuTitle.h"
 #include "hud/RoundButton.h"
 #include "hud/TextBox.h"
-#include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
 
 Hud* Hud::instance = nullptr;
@@ -161,7 +160,6 @@ void Hud::FindWidgets() {
 }
 
 void Hud::ManagedUpdate() {
-    WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
     if (inputBox->IsShown()) {
         inputBox->ManagedUpdate();
     }
