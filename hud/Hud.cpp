@@ -23,7 +23,6 @@
 #include "hud/MenuTitle.h"
 #include "hud/RoundButton.h"
 #include "hud/TextBox.h"
-#include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
 
 Hud* Hud::instance = nullptr;
@@ -162,7 +161,6 @@ void Hud::FindWidgets() {
 }
 
 void Hud::ManagedUpdate() {
-    WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
     if (inputBox->IsShown()) {
         inputBox->ManagedUpdate();
     }
