@@ -166,6 +166,14 @@ TEST_F(MenuKeys, AGamepadOpensTheSettingsChangesAVolumeAndComesBackAndATapHidesT
     EXPECT_FALSE(Glows(*Of(hud.playButton)));
     Press(Key::DpadUp);
     EXPECT_EQ(Focused(), Of(hud.playButton));
+
+    // A held direction steps on after a pause, then at its pace: settings, (resume is off) tutorial,
+    // highscores in 38 frames.
+    engine::Input::KeyDown(Key::DpadDown);
+    RunFrames(38);
+    engine::Input::KeyUp(Key::DpadDown);
+    RunFrames(30);
+    EXPECT_EQ(Focused(), Of(hud.highscoresButton));
 }
 
 TEST_F(MenuKeys, TheNicknameDialogTakesTypingAndItsButtonsTakeThePad) {
