@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/TextInput.h"
 #include "engine/physics/Collider.h"
@@ -32,6 +33,24 @@ bool InPlay(std::uint8_t state) {
 
 bool Down(engine::Key key) {
     return engine::Input::GetKeyDown(key);
+}
+
+// The direction of the arrows or the pad that the test gives, the first of up, down, left, right.
+MenuFocus::Move DirectionOf(bool (*test)(engine::Key)) {
+    using engine::Key;
+    if (test(Key::Up) || test(Key::DpadUp)) {
+        return MenuFocus::Move::Up;
+    }
+    if (test(Key::Down) || test(Key::DpadDown)) {
+        return MenuFocus::Move::Down;
+    }
+    if (test(Key::Left) || test(Key::DpadLeft)) {
+        return MenuFocus::Move::Left;
+    }
+    if (test(Key::Right) || test(Key::DpadRight)) {
+        return MenuFocus::Move::Right;
+    }
+    return MenuFocus::Move::None;
 }
 
 // A real finger or the mouse touched down (keys make touches of their own on the screen's halves).
@@ -63,16 +82,22 @@ bool MenuFocus::Update(Hud& hud, bool keys) {
         focused = nullptr;  // its menu went: the next one starts from its top
     }
     bool pressed = false;
-    if (keys && !targets.empty()) {
-        Move move = Move::None;
-        if (Down(engine::Key::Up) || Down(engine::Key::DpadUp)) {
-            move = Move::Up;
-        } else if (Down(engine::Key::Down) || Down(engine::Key::DpadDown)) {
-            move = Move::Down;
-        } else if (Down(engine::Key::Left) || Down(engine::Key::DpadLeft)) {
-            move = Move::Left;
-        } else if (Down(engine::Key::Right) || Down(engine::Key::DpadRight)) {
-            move = Move::Right;
+    if (!keys || targets.empty()) {
+        repeatMove = Move::None;
+    } else {
+        Move move = DirectionOf(Down);
+        const Move held = DirectionOf(engine::Input::GetKey);
+        if (move != Move::None) {
+            repeatMove = move;
+            repeatTimer = REPEAT_DELAY;
+        } else if (held != Move::None && held == repeatMove) {
+            repeatTimer -= engine::Time::DeltaTime();  // a held direction steps on by itself
+            if (repeatTimer <= 0.0f) {
+                move = held;
+                repeatTimer += REPEAT_INTERVAL;
+            }
+        } else {
+            repeatMove = Move::None;
         }
         // An open text field takes the keyboard's Space and Return itself (typing, done).
         const bool keyboardPress =

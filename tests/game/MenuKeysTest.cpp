@@ -111,6 +111,15 @@ TEST_F(MenuKeys, ArrowsAndEnterAloneStartAGameAndPlayKeepsItsKeys) {
     RunFrames(2);
     EXPECT_FALSE(game.pusher->touch);
     EXPECT_EQ(Game::StateName(game.state), std::string("STATE_PLAY"));
+
+    // Escape pauses; the pause menu has the focus at once (keys are in use), Enter continues.
+    Press(Key::Escape, SCREEN_CHANGE_FRAMES);
+    ASSERT_EQ(Game::StateName(game.state), std::string("STATE_PAUSED"));
+    EXPECT_EQ(Focused(), Of(hud.continueGameButton));
+    Press(Key::Return, SCREEN_CHANGE_FRAMES);
+    EXPECT_NE(game.state, Game::STATE_PAUSED);
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_FALSE(Glows(*Of(hud.continueGameButton)));
 }
 
 TEST_F(MenuKeys, AGamepadOpensTheSettingsChangesAVolumeAndComesBackAndATapHidesTheFocus) {
@@ -157,6 +166,14 @@ TEST_F(MenuKeys, AGamepadOpensTheSettingsChangesAVolumeAndComesBackAndATapHidesT
     EXPECT_FALSE(Glows(*Of(hud.playButton)));
     Press(Key::DpadUp);
     EXPECT_EQ(Focused(), Of(hud.playButton));
+
+    // A held direction steps on after a pause, then at its pace: settings, (resume is off) tutorial,
+    // highscores in 38 frames.
+    engine::Input::KeyDown(Key::DpadDown);
+    RunFrames(38);
+    engine::Input::KeyUp(Key::DpadDown);
+    RunFrames(30);
+    EXPECT_EQ(Focused(), Of(hud.highscoresButton));
 }
 
 TEST_F(MenuKeys, TheNicknameDialogTakesTypingAndItsButtonsTakeThePad) {
