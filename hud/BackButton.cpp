@@ -1,10 +1,11 @@
 #include "hud/BackButton.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
 
-int BackButton::PARAM_STATE = WidgetAnimator::StringToHash("state");
+int BackButton::PARAM_STATE = engine::Animator::StringToHash("state");
 
 namespace {
 constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
@@ -12,22 +13,7 @@ constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
 
 void BackButton::Awake() {
     ShowMeshes(false);
-    animator = std::make_unique<WidgetAnimator>(
-        "BackButton", GetObject(),
-        [this](const std::string& call) {
-            if (call == "SetEscapeKeyListener") {
-                SetEscapeKeyListener();
-            } else if (call == "CancelEscapeKeyListener") {
-                CancelEscapeKeyListener();
-            } else if (call == "ReleasedEvents") {
-                ReleasedEvents();
-            } else if (call == "FirePressedEvents") {
-                FirePressedEvents();
-            } else if (call == "FireOutEvents") {
-                FireOutEvents();
-            }
-        },
-        [this](bool shown) { ShowMeshes(shown); });
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void BackButton::GoIn() {

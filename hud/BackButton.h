@@ -5,10 +5,12 @@
 // its go-out animation reports Game::ButtonOut; its clips make it the back-key listener and cancel it.
 
 #include <cstdint>
-#include <memory>
 
 #include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+
+namespace engine {
+class Animator;
+}
 
 class BackButton : public HudComponent {
 public:
@@ -32,7 +34,7 @@ public:
     bool pressOnFocusLost = false;
     /// A press is under way and its reports are still due.
     bool fireEvents = false;
-    std::unique_ptr<WidgetAnimator> animator;
+    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
     /// Starts out of view with its animator.
     void Awake() override;

@@ -1,14 +1,14 @@
 #include "hud/BallIcon.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "hud/Hud.h"
 
-int BallIcon::PARAM_STATE = WidgetAnimator::StringToHash("state");
+int BallIcon::PARAM_STATE = engine::Animator::StringToHash("state");
 
 void BallIcon::Awake() {
     ShowMeshes(false);
-    animator = std::make_unique<WidgetAnimator>(
-        "BallIcon", GetObject(), [](const std::string&) {}, [this](bool shown) { ShowMeshes(shown); });
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void BallIcon::GoIn() {

@@ -1,15 +1,16 @@
 #pragma once
 // One of the four icons of the balls left, top left of the screen.
 
-#include <memory>
-
 #include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+
+namespace engine {
+class Animator;
+}
 
 class BallIcon : public HudComponent {
 public:
-    static int PARAM_STATE;  ///< hash of "state"
-    std::unique_ptr<WidgetAnimator> animator;
+    static int PARAM_STATE;                ///< hash of "state"
+    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
     /// Starts out of view with its animator.
     void Awake() override;

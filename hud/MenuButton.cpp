@@ -1,5 +1,6 @@
 #include "hud/MenuButton.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
@@ -12,7 +13,7 @@ const engine::Color MenuButton::lbc{0.0f, 0.0f, 0.0f, 0.0f};
 const engine::Color MenuButton::tcEnabled{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color MenuButton::tcDisabled{0.5f, 0.5f, 0.5f, 1.0f};
 const engine::Color MenuButton::oc{0.0f, 0.0f, 0.0f, 1.0f};
-int MenuButton::PARAM_STATE = WidgetAnimator::StringToHash("state");
+int MenuButton::PARAM_STATE = engine::Animator::StringToHash("state");
 
 namespace {
 constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
@@ -83,17 +84,7 @@ void MenuButton::Awake() {
     localizedText = GetObject().GetComponentOptional<LocalizedText>();
     plusButton = RoundChild(GetObject(), "buttonPlusAnchor/buttonPlus");
     minusButton = RoundChild(GetObject(), "buttonMinusAnchor/buttonMinus");
-    animator = std::make_unique<WidgetAnimator>(
-        "MenuButton", GetObject(), [this](const std::string& call) { Animation(call); },
-        [this](bool shown) { ShowMeshes(shown); });
-}
-
-void MenuButton::Animation(const std::string& call) {
-    if (call == "FirePressedEvents") {
-        FirePressedEvents();
-    } else if (call == "FireOutEvents") {
-        FireOutEvents();
-    }
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void MenuButton::GoIn() {

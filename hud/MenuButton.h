@@ -5,12 +5,14 @@
 // gone); a value field brings its + and − round buttons in and out with itself.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/math/Types.h"
 #include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+
+namespace engine {
+class Animator;
+}
 
 class LocalizedText;
 class RoundButton;
@@ -88,8 +90,8 @@ public:
     TEXT text = TEXT::FREE_TEXT;  ///< scene
     bool fireEvents = false;
     std::string freeText;
-    bool textData = false;  ///< the choice mark of YES_SELECTED and NO_SELECTED
-    std::unique_ptr<WidgetAnimator> animator;
+    bool textData = false;                 ///< the choice mark of YES_SELECTED and NO_SELECTED
+    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
     /// Starts out of view with its animator and text service.
     void Awake() override;
@@ -120,8 +122,6 @@ public:
     RoundButton* minusButton = nullptr;
 
 private:
-    void Animation(const std::string& call);
-
     LocalizedText* localizedText = nullptr;
     std::string paintedCaption;
     engine::Color paintedTextColor{1.0f}, paintedBackground{0.0f};

@@ -1,14 +1,14 @@
 #include "hud/MenuLogo.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "hud/Hud.h"
 
-int MenuLogo::PARAM_STATE = WidgetAnimator::StringToHash("state");
+int MenuLogo::PARAM_STATE = engine::Animator::StringToHash("state");
 
 void MenuLogo::Awake() {
     ShowMeshes(false);
-    animator = std::make_unique<WidgetAnimator>(
-        "MenuLogo", GetObject(), [](const std::string&) {}, [this](bool shown) { ShowMeshes(shown); });
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void MenuLogo::GoIn() {

@@ -1,15 +1,16 @@
 #pragma once
 // An animated logo of the menus (the game's title logo, the pinball logo, the maker's logo).
 
-#include <memory>
-
 #include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+
+namespace engine {
+class Animator;
+}
 
 class MenuLogo : public HudComponent {
 public:
-    static int PARAM_STATE;  ///< hash of "state"
-    std::unique_ptr<WidgetAnimator> animator;
+    static int PARAM_STATE;                ///< hash of "state"
+    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
     /// Starts out of view with its animator.
     void Awake() override;

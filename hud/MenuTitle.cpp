@@ -1,11 +1,12 @@
 #include "hud/MenuTitle.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "hud/Hud.h"
 #include "hud/TextRenderer.h"
 #include "text/LocalizedText.h"
 
-int MenuTitle::PARAM_STATE = WidgetAnimator::StringToHash("state");
+int MenuTitle::PARAM_STATE = engine::Animator::StringToHash("state");
 
 const char* MenuTitle::Key(std::int32_t t) {
     static const char* const KEYS[] = {
@@ -22,8 +23,7 @@ void MenuTitle::GoIn(TITLE t) {
 void MenuTitle::Awake() {
     ShowMeshes(false);
     localizedText = GetObject().GetComponentOptional<LocalizedText>();
-    animator = std::make_unique<WidgetAnimator>(
-        "MenuTitle", GetObject(), [](const std::string&) {}, [this](bool shown) { ShowMeshes(shown); });
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void MenuTitle::GoIn() {

@@ -3,11 +3,13 @@
 // controller brings it in with the screen's title and the HUD's hide operations send it out.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+
+namespace engine {
+class Animator;
+}
 
 class LocalizedText;
 
@@ -31,7 +33,7 @@ public:
     static int PARAM_STATE;  ///< hash of "state"
 
     TITLE title = MAIN_MENU;
-    std::unique_ptr<WidgetAnimator> animator;
+    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
     /// title = t without a repaint.
     void SetTitle(TITLE t) { title = t; }

@@ -1,22 +1,16 @@
 #include "hud/RoundButton.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
 
-int RoundButton::PARAM_STATE = WidgetAnimator::StringToHash("state");
-int RoundButton::PARAM_CLICK = WidgetAnimator::StringToHash("click");
+int RoundButton::PARAM_STATE = engine::Animator::StringToHash("state");
+int RoundButton::PARAM_CLICK = engine::Animator::StringToHash("click");
 
 void RoundButton::Awake() {
     ShowMeshes(false);
-    animator = std::make_unique<WidgetAnimator>(
-        "RoundButton", GetObject(),
-        [this](const std::string& call) {
-            if (call == "FirePressedEvents") {
-                FirePressedEvents();
-            }
-        },
-        [this](bool shown) { ShowMeshes(shown); });
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void RoundButton::GoIn() {

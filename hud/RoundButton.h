@@ -4,10 +4,12 @@
 // the controller (Game::ButtonPressed).
 
 #include <cstdint>
-#include <memory>
 
 #include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+
+namespace engine {
+class Animator;
+}
 
 class RoundButton : public HudComponent {
 public:
@@ -27,8 +29,8 @@ public:
     static int PARAM_STATE;  ///< hash of "state"
     static int PARAM_CLICK;  ///< hash of "click"
 
-    ID id = UNDEFINED;  ///< scene
-    std::unique_ptr<WidgetAnimator> animator;
+    ID id = UNDEFINED;                     ///< scene
+    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
     /// Starts out of view with its animator.
     void Awake() override;

@@ -153,7 +153,7 @@ void Ball::SetGlowColor(float r, float g, float b) {
         meshRenderer->OwnMaterial().SetColor(Game::_EmissionColorID, glowColor);
     }
     if (pointLight != nullptr) {
-        pointLight->enabled = r > 0.001f || g > 0.001f || b > 0.001f;
+        pointLight->enabled = r > GLOW_THRESHOLD || g > GLOW_THRESHOLD || b > GLOW_THRESHOLD;
         pointLight->color = glowColor;
     }
 }
