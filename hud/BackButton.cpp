@@ -1,28 +1,20 @@
 #include "hud/BackButton.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
-
-int BackButton::PARAM_STATE = engine::Animator::StringToHash("state");
 
 namespace {
 constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
 }
 
-void BackButton::Awake() {
-    ShowMeshes(false);
-    animator = &GetObject().RequireComponent<engine::Animator>();
-}
-
 void BackButton::GoIn() {
     Hud::instance->AddVisibleComponent(this);
-    animator->SetInteger(PARAM_STATE, STATE_IN);
+    SetState(STATE_IN);
 }
 
 void BackButton::GoOut() {
-    animator->SetInteger(PARAM_STATE, STATE_OUT);
+    SetState(STATE_OUT);
 }
 
 bool BackButton::PointerReleased(const engine::RaycastHit& hit) {
@@ -38,7 +30,7 @@ void BackButton::EscapeKeyDown() {
 }
 
 void BackButton::Press() {
-    animator->SetInteger(PARAM_STATE, STATE_PRESSED);
+    SetState(STATE_PRESSED);
     fireEvents = true;
     Hud::instance->inputPaused = true;
 }

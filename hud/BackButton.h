@@ -6,13 +6,9 @@
 
 #include <cstdint>
 
-#include "hud/HudComponent.h"
+#include "hud/AnimatedWidget.h"
 
-namespace engine {
-class Animator;
-}
-
-class BackButton : public HudComponent {
+class BackButton : public AnimatedWidget {
 public:
     enum ID : std::int32_t {
         UNDEFINED = 0,
@@ -27,17 +23,13 @@ public:
         CLOSE_HIGHSCORES = 9,
         CLOSE_PRIVACY_POLICY = 12,
     };
-    static int PARAM_STATE;  ///< hash of "state"
 
     ID id = UNDEFINED;  ///< scene
     /// Pressed when the app loses focus while it is the back-key listener (scene-set).
     bool pressOnFocusLost = false;
     /// A press is under way and its reports are still due.
     bool fireEvents = false;
-    engine::Animator* animator = nullptr;  ///< on the widget's own object
 
-    /// Starts out of view with its animator.
-    void Awake() override;
     /// Adds itself to the HUD's visible widgets and comes in.
     void GoIn() override;
     void GoOut() override;

@@ -8,16 +8,12 @@
 #include <string>
 
 #include "engine/math/Types.h"
-#include "hud/HudComponent.h"
-
-namespace engine {
-class Animator;
-}
+#include "hud/AnimatedWidget.h"
 
 class LocalizedText;
 class RoundButton;
 
-class MenuButton : public HudComponent {
+class MenuButton : public AnimatedWidget {
 public:
     enum ID : std::int32_t {
         UNDEFINED = 0,
@@ -82,7 +78,6 @@ public:
     static const engine::Color tcEnabled;   ///< caption colour
     static const engine::Color tcDisabled;  ///< caption colour of a disabled button
     static const engine::Color oc;          ///< outline colour
-    static int PARAM_STATE;                 ///< hash of "state"
 
     bool isEnabled = true;
     ID id = UNDEFINED;            ///< scene
@@ -90,8 +85,7 @@ public:
     TEXT text = TEXT::FREE_TEXT;  ///< scene
     bool fireEvents = false;
     std::string freeText;
-    bool textData = false;                 ///< the choice mark of YES_SELECTED and NO_SELECTED
-    engine::Animator* animator = nullptr;  ///< on the widget's own object
+    bool textData = false;  ///< the choice mark of YES_SELECTED and NO_SELECTED
 
     /// Starts out of view with its animator and text service.
     void Awake() override;

@@ -1,12 +1,9 @@
 #include "hud/MenuTitle.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "hud/Hud.h"
 #include "hud/TextRenderer.h"
 #include "text/LocalizedText.h"
-
-int MenuTitle::PARAM_STATE = engine::Animator::StringToHash("state");
 
 const char* MenuTitle::Key(std::int32_t t) {
     static const char* const KEYS[] = {
@@ -21,19 +18,14 @@ void MenuTitle::GoIn(TITLE t) {
 }
 
 void MenuTitle::Awake() {
-    ShowMeshes(false);
+    AnimatedWidget::Awake();
     localizedText = GetObject().GetComponentOptional<LocalizedText>();
-    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void MenuTitle::GoIn() {
     Hud::instance->AddVisibleComponent(this);
     RenderText();
-    animator->SetInteger(PARAM_STATE, 1);
-}
-
-void MenuTitle::GoOut() {
-    animator->SetInteger(PARAM_STATE, 2);
+    SetState(1);
 }
 
 void MenuTitle::RenderText() {

@@ -5,20 +5,10 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 
-int RoundButton::PARAM_STATE = engine::Animator::StringToHash("state");
 int RoundButton::PARAM_CLICK = engine::Animator::StringToHash("click");
 
-void RoundButton::Awake() {
-    ShowMeshes(false);
-    animator = &GetObject().RequireComponent<engine::Animator>();
-}
-
 void RoundButton::GoIn() {
-    animator->SetInteger(PARAM_STATE, 1);
-}
-
-void RoundButton::GoOut() {
-    animator->SetInteger(PARAM_STATE, 2);
+    SetState(1);
 }
 
 bool RoundButton::PointerReleased(const engine::RaycastHit& hit) {

@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-#include "hud/HudComponent.h"
+#include "hud/AnimatedWidget.h"
 
-namespace engine {
-class Animator;
-}
-
-class RoundButton : public HudComponent {
+class RoundButton : public AnimatedWidget {
 public:
     enum ID : std::int32_t {
         UNDEFINED = 0,
@@ -26,17 +22,13 @@ public:
         GRAPHICS_FRAME_RATE_UP = 9,
         GRAPHICS_FRAME_RATE_DOWN = 10,
     };
-    static int PARAM_STATE;  ///< hash of "state"
     static int PARAM_CLICK;  ///< hash of "click"
 
-    ID id = UNDEFINED;                     ///< scene
-    engine::Animator* animator = nullptr;  ///< on the widget's own object
+    ID id = UNDEFINED;  ///< scene
 
-    /// Starts out of view with its animator.
-    void Awake() override;
-    /// Neither touches the HUD's visible list.
+    /// Comes in ("state" 1) without touching the HUD's visible list; going out ("state" 2) does not
+    /// touch it either.
     void GoIn() override;
-    void GoOut() override;
     bool PointerReleased(const engine::RaycastHit& hit) override;
     /// Called by the click animation.
     void FirePressedEvents();
