@@ -153,7 +153,9 @@ std::size_t Session::FeedWebSocket(std::span<std::uint8_t> bytes) {
         if (status == WebSocketHandshake::Status::ACCEPTED) {
             upgraded = true;
             handshakeTimer.cancel();
-            Write(std::vector<std::uint8_t>(reply.begin(), reply.end()), std::nullopt);
+            std::vector<std::uint8_t> answer(reply.begin(), reply.end());
+            handshake = WebSocketHandshake();  // the request's bytes are no longer needed
+            Write(std::move(answer), std::nullopt);
         } else if (status == WebSocketHandshake::Status::REFUSED) {
             Write(std::vector<std::uint8_t>(reply.begin(), reply.end()),
                   "WebSocket handshake refused: " + handshake.Error());

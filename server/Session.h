@@ -8,7 +8,8 @@
 //
 // A session of the web port speaks WebSocket first (WebSocketHandshake, then WebSocketFrames): each
 // binary message carries exactly one of those frames, and its answers go out as binary messages of
-// one frame each. Past that thin layer it is served by the same code, limits and timers as TCP.
+// one frame each; it is also closed when its handshake is not done within the handshake time.
+// Past that thin layer it is served by the same code, limits and timers as TCP.
 
 #include <array>
 #include <asio.hpp>

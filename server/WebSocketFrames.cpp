@@ -58,13 +58,13 @@ bool WebSocketFrames::CheckStart(Result& result) {
 
 bool WebSocketFrames::CheckHeader(Result& result) {
     const int shortLength = header[1] & 0x7F;
-    int at = 2;
+    std::size_t at = 2;
     if (shortLength < 126) {
         length = static_cast<std::uint64_t>(shortLength);
     } else {
-        const int bytes = shortLength == 126 ? 2 : 8;
+        const std::size_t bytes = shortLength == 126 ? 2 : 8;
         length = 0;
-        for (int i = 0; i < bytes; ++i) {
+        for (std::size_t i = 0; i < bytes; ++i) {
             length = length << 8 | header[at++];
         }
         if (bytes == 8 && (header[2] & 0x80) != 0) {
@@ -72,7 +72,7 @@ bool WebSocketFrames::CheckHeader(Result& result) {
             return false;
         }
     }
-    std::copy_n(header.begin() + at, 4, mask.begin());
+    std::copy_n(header.begin() + static_cast<std::ptrdiff_t>(at), 4, mask.begin());
     if (opcode < OPCODE_CLOSE) {
         if (opcode == OPCODE_BINARY) {
             messageBytes = 0;

@@ -82,6 +82,11 @@ DISPLAY_DOTS = [144, 36]
 HUD_ORIGIN = [0.0, 50.0, 0.0]
 
 
+# Widget classes that animate through an animator of their class (tools/anim/make_widget_anims.py).
+WIDGET_ANIMATORS = {"MenuButton": "menuButton", "BackButton": "backButton", "RoundButton": "roundButton",
+                    "MenuTitle": "menuTitle", "MenuLogo": "menuLogo", "BallIcon": "ballIcon"}
+
+
 def widget(parent, name, position, size, kind, material, **fields):
     """A HUD widget: a flat face towards the HUD camera (a box's thin sides would show its texture
     squeezed into lines), and a box collider the touches' rays hit."""
@@ -89,6 +94,8 @@ def widget(parent, name, position, size, kind, material, **fields):
     visual(node, quad_mesh(size[0], size[1]), material)
     node.comp("BoxCollider", size=list(size))
     node.comp(kind, **fields)
+    if kind in WIDGET_ANIMATORS:
+        node.comp("Animator", controller="anim/hud/%s.json" % WIDGET_ANIMATORS[kind])
     return node
 
 
