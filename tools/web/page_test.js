@@ -1,9 +1,11 @@
 // The browser build in headless Chromium (run by scripts/web-test.sh): serves build-web/ on
 // 127.0.0.1 and opens the page as a phone (touch, portrait). Through the menus' buttons it chooses
 // Polish in the settings, starts a game (agreeing to the privacy policy a first run asks for), holds
-// the right half to launch the ball, taps the flippers one finger and two fingers at a time, then
-// reloads and checks that config.dat and the language came back from IndexedDB. Fails on any console
-// error or uncaught exception; takes screenshots and prints the time to the menu and the frame rate.
+// the right half to launch the ball, shakes the phone, pauses with the browser's back and continues,
+// taps the flippers one finger and two fingers at a time, then reloads and checks that config.dat
+// and the language came back from IndexedDB; last, a page whose table scene is broken must show the
+// game's error. Fails on any other console error or uncaught exception; takes screenshots and
+// prints the time to the menu and the frame rate.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -154,6 +156,22 @@ async function main() {
     await page.waitForTimeout(500);
     await shot("4-launched");
 
+    // A strong shake of the phone (devicemotion, 2.5 g sideways) nudges the table.
+    await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+      accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
+    const nudges = () => page.evaluate(() => Module._korvane_nudges());
+    for (let i = 0; i < 50 && (await nudges()) === 0; i++) await page.waitForTimeout(100);
+    check((await nudges()) === 1, `nudges after a shake: ${await nudges()}`);
+
+    // The browser's back (a phone's back gesture) pauses the game and the page stays.
+    await page.goBack();
+    await waitFor(r => r.state === "STATE_PAUSED", WIDGET_TIMEOUT_MS, "pause after the browser's back");
+    check(page.url() === url, `the page left for ${page.url()}`);
+    await page.waitForTimeout(1000);
+    await shot("5-paused");
+    await tap("/HUD/menuButtonContinueGame");
+    await waitFor(r => r.state === "STATE_PLAY", WIDGET_TIMEOUT_MS, "play after Continue");
+
     // Flippers: each half alone, then both fingers at once, which must raise both halves' flippers
     // (each flipper plays its up sound as it rises).
     const left = { x: WIDTH * 0.2, y: HEIGHT * 0.85 }, right = { x: WIDTH * 0.8, y: HEIGHT * 0.85 };
@@ -168,10 +186,11 @@ async function main() {
       return (await ups()) - before;
     };
     const leftUps = await raised([left]), rightUps = await raised([right]);
-    const bothUps = await raised([left, right], "5-both-flippers");
+    const bothUps = await raised([left, right], "6-both-flippers");
     check(leftUps > 0 && rightUps > 0 && bothUps === leftUps + rightUps,
           `flippers raised: left ${leftUps}, right ${rightUps}, both fingers ${bothUps}`);
     const flipped = await report();
+
     const fps = await page.evaluate(() => new Promise(resolve => {
       let frames = 0;
       const start = performance.now();
@@ -194,7 +213,29 @@ async function main() {
     check(shownText(reloaded, PLAY) === polishPlay,
           `Play reads "${shownText(reloaded, PLAY)}" after the reload, not "${polishPlay}"`);
     await page.waitForTimeout(1000);
-    await shot("6-reloaded");
+    await shot("7-reloaded");
+    // An error main reports on the desktop (here a scene file that is not JSON) shows on the page.
+    const broken = await context.newPage();
+    const script = fs.readFileSync(path.join(root, "korvane.js"), "utf8");
+    const entry = /"filename":\s*"[^"]*\/scenes\/table\.json",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/.exec(script);
+    check(entry, "table.json not found in the page's data");
+    const data = fs.readFileSync(path.join(root, "korvane.data"));
+    data.fill(" ", Number(entry[1]), Number(entry[2]));
+    data.write("x", Number(entry[1]));
+    await broken.route("**/korvane.data", route => route.fulfill({ body: data,
+                                                                  contentType: "application/octet-stream" }));
+    const reported = [];
+    broken.on("console", message => { if (message.type() === "error") reported.push(message.text()); });
+    await broken.goto(url);
+    await broken.waitForSelector("#status.error", { timeout: MENU_TIMEOUT_MS });
+    const shown = await broken.textContent("#status");
+    // The browser build catches no exceptions: the parser's own message is the one reported.
+    const line = reported.find(line => /^korvane: .*parse.error/.test(line));
+    check(line && shown.endsWith(line.replace(/^korvane: /, "")),
+          `the broken scene's error: shown "${shown}", logged ${JSON.stringify(reported)}`);
+    await broken.screenshot({ path: path.join(shots, "8-error.png") });
+    await broken.close();
+
     console.log(`menu after ${menuSeconds.toFixed(1)} s; ball speed ${resting.toFixed(1)} before the ` +
                 `launch, ${launched.max_ball_speed.toFixed(1)} after; flippers raised: left ${leftUps}, ` +
                 `right ${rightUps}, both ${bothUps}; ${flipped.state}; ${fps.toFixed(1)} frames/s`);
