@@ -1,5 +1,6 @@
 #include "hud/Display.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -40,7 +41,7 @@ void Display::Start() {
     slot->Prepare();
     texts.push_back(slot);
 
-    // Nine copies of the template under its parent, each with a texture of its own.
+    // Nine copies of the template under its parent, each with a texture and an animator of its own.
     engine::Object& original = slot->GetObject();
     engine::Object& parent = *original.Parent();
     const engine::MeshRenderer& originalRenderer = original.RequireComponent<engine::MeshRenderer>();
@@ -53,8 +54,10 @@ void Display::Start() {
             original.RequireComponent<engine::MeshFilter>().Mesh());
         engine::MeshRenderer& renderer = copy.AddComponent<engine::MeshRenderer>();
         renderer.sharedMaterials = originalRenderer.sharedMaterials;
+        engine::Animator& animator = copy.AddComponent<engine::Animator>();
         DisplayText& text = copy.AddComponent<DisplayText>();
         text.Prepare();
+        animator.SetController(slot->animator->Controller());  // its events call this copy's slot
         texts.push_back(&text);
     }
     textIndex = 0;
