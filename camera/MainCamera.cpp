@@ -67,6 +67,9 @@ void MainCamera::OnDestroy() {
 void MainCamera::ManagedUpdate() {
     const float deltaTime = engine::Time::DeltaTime();
     Measure();
+    if (state != STATE_FOLLOW_BALL) {
+        following = false;
+    }
     switch (state) {
         case STATE_FOLLOW_BALL:
             FollowStep(deltaTime);
@@ -114,34 +117,6 @@ void MainCamera::Measure() {
     }
     lastPosition = position;
     measured = true;
-}
-
-void MainCamera::FollowStep(float deltaTime) {
-    const Game& game = *Game::instance;
-    const engine::Transform& table = game.table->GetTransform();
-    const engine::Vector3 ballPosition = game.ball->GetTransform().Position();
-    const engine::Vector3 b = table.InverseTransformPoint(ballPosition);
-    const engine::Bounds& bounds = game.tableBounds;
-    const engine::Vector3 boundsMin = bounds.center - bounds.extents;
-    const engine::Vector3 size = bounds.extents * 2.0f;
-
-    const float t = size.z > 0.0f ? std::clamp((b.z - boundsMin.z) / size.z, 0.0f, 1.0f) : 0.0f;
-    const float u = 1.0f - t;
-    const engine::Vector3 chase(0.0f, b.y + 2.0f - 0.5f * u,
-                                std::max(b.z - (2.0f + 1.5f * u), boundsMin.z + 0.5f));
-    engine::Vector3 p = table.TransformPoint(chase);
-    float kp = (2.0f + 2.5f * u) * deltaTime;
-    float kt = (3.0f + 1.5f * u) * deltaTime;
-    if (game.sensorCamera != nullptr) {
-        p = game.sensorCamera->GetTransform().Position();
-        kp *= game.sensorCameraLerpSpeedMultiplier;
-        kt *= game.sensorCameraLerpSpeedMultiplier;
-    }
-    followPosition = Lerp(GetTransform().Position(), p, kp);
-    GetTransform().SetPosition(followPosition);
-    followTarget = Lerp(prevTargetPosition, ballPosition, kt);
-    LookAt(followTarget);
-    prevTargetPosition = followTarget;
 }
 
 void MainCamera::MoveStep(float deltaTime) {

@@ -56,9 +56,10 @@ def build_main_camera(table):
     # The first pose of the attract flight (tools/anim/make_camera_anims.py), so the first frame shows it.
     pos, aim = P(CENTRE_X, 2.925, -6.425), P(CENTRE_X, 0.0, -0.5)
     cam = table.child("Main Camera", pos, look_rotation(pos, aim))
-    # 70 degrees tall is about 43 wide on a portrait phone: enough width that the ball, chased from
-    # 1.5-2 units above and 2-3.5 behind, stays in the picture when it runs down an outer lane.
-    cam.comp("Camera", fieldOfView=70.0, nearClipPlane=0.2, farClipPlane=60.0, clearFlags="solidColor",
+    # 55 degrees tall is about 33 wide on a portrait phone. The follow keeps the ball in the picture
+    # by turning (camera/MainCameraFollow.cpp), so the view can be narrow enough for the table to read
+    # large; near the flippers it backs away until both fit.
+    cam.comp("Camera", fieldOfView=55.0, nearClipPlane=0.2, farClipPlane=60.0, clearFlags="solidColor",
              backgroundColor=[0.02, 0.02, 0.03, 1.0], cullingLayers=[LAYER_TABLE, LAYER_FIXED], depth=0, bloom=True)
     # The attract flight and the two sequences are made by tools/anim/make_camera_anims.py.
     cam.comp("Animator", controller="anim/attractFlight.json")
