@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-bool Report::Write(const std::string& path, std::string& error) const {
+std::string Report::ToJson() const {
     nlohmann::json widgets = nlohmann::json::array();
     for (const HudWidget& widget : hud) {
         widgets.push_back({{"object", widget.object}, {"text", widget.text}});
@@ -36,8 +36,12 @@ bool Report::Write(const std::string& path, std::string& error) const {
         {"best_score", bestScore},
         {"sounds", sounds},
     };
+    return json.dump(2) + '\n';
+}
+
+bool Report::Write(const std::string& path, std::string& error) const {
     std::ofstream out(path, std::ios::trunc);
-    out << json.dump(2) << '\n';
+    out << ToJson();
     out.close();
     if (!out) {
         error = "cannot write " + path;

@@ -44,6 +44,8 @@ struct Report {
     /// Plays started during the run, by speaker name (engine::AudioSource::PlayCounts).
     std::map<std::string, int> sounds;
 
+    /// The report as JSON text, as Write stores it.
+    std::string ToJson() const;
     /// Writes the report; false with error set when the file cannot be written.
     bool Write(const std::string& path, std::string& error) const;
 };

@@ -18,9 +18,12 @@
 #include "camera/MainCamera.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
@@ -94,14 +97,47 @@ Report MakeReport(GameLoop& loop) {
     return report;
 }
 #ifdef __EMSCRIPTEN__
-GameLoop* browserLoop = nullptr;  // the page's one game, for korvane_game_state
+GameLoop* browserLoop = nullptr;  // the page's one game, for the page's hooks below
+
+bool TableRuns() {
+    return browserLoop != nullptr && browserLoop->TableStarted();
+}
 #endif
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
 /// The controller's state name ("STATE_MAIN_MENU", ...) for the page's scripts and its browser test.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_game_state() {
-    return browserLoop != nullptr ? Game::StateName(browserLoop->GetGame().state) : "";
+    return TableRuns() ? Game::StateName(browserLoop->GetGame().state) : "";
+}
+
+/// The --report JSON of the game as it is now; "" before the table runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_report() {
+    static std::string json;
+    json = TableRuns() ? MakeReport(*browserLoop).ToJson() : "";
+    return json.c_str();
+}
+
+/// Nudges in the controller's current run of shakes (each a strong acceleration taken in play).
+extern "C" EMSCRIPTEN_KEEPALIVE int korvane_nudges() {
+    return TableRuns() ? browserLoop->GetGame().shakes : 0;
+}
+
+/// Where the HUD object at path (as the report's "hud" names it) is on the screen: "x y" in drawable
+/// pixels from the top left; "" when there is no such object.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_widget_point(const char* path) {
+    static std::string point;
+    point.clear();
+    if (!TableRuns() || Hud::instance == nullptr) {
+        return "";
+    }
+    if (const engine::Object* object = browserLoop->Scene().FindOptional(path)) {
+        const engine::Vector3 screen =
+            Hud::instance->hudCamera->WorldToScreenPoint(object->GetTransform().Position());
+        point = std::to_string(screen.x) + " " +
+                std::to_string(static_cast<float>(engine::Screen::Height()) - screen.y);
+    }
+    return point.c_str();
 }
 #endif
 

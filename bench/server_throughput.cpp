@@ -149,7 +149,8 @@ public:
         if (const char* uri = std::getenv("KORVANE_BENCH_DB")) {
             db = uri;
         }
-        std::vector<std::string> arguments = {binary, "--port", "0", "--db", db, "--rate-limit", "0"};
+        std::vector<std::string> arguments = {binary, "--port",       "0", "--web-port", "0", "--db",
+                                              db,     "--rate-limit", "0"};
         const char* flags = std::getenv("KORVANE_BENCH_FLAGS");
         std::istringstream extra(flags != nullptr ? flags : "--max-per-address 100000");
         for (std::string flag; extra >> flag;) {

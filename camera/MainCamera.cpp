@@ -10,13 +10,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Euler.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/MeshData.h"
 #include "game/Game.h"
+#include "persistence/SaveArchive.h"
 #include "persistence/ValueReader.h"
 #include "persistence/ValueWriter.h"
 #include "table/Ball.h"
@@ -270,36 +270,54 @@ void MainCamera::SetResolution(int width, int height) {
     }
 }
 
-void MainCamera::Save(ValueWriter& writer) const {
-    const auto vector = [&writer](const engine::Vector3& v) { writer.WriteVector(v.x, v.y, v.z); };
-    writer.WriteByte(state);
-    writer.WriteByte(nextState);
-    vector(GetTransform().Position());
-    vector(GetTransform().EulerAngles());
-    vector(followPosition);
-    vector(followTarget);
-    vector(prevTargetPosition);
-    writer.WriteFloat(moveTime);
-    writer.WriteFloat(moveEndTime);
-    vector(startPosition);
-    vector(endPosition);
-    vector(startTarget);
-    vector(endTarget);
+void MainCamera::SaveRecord(SaveArchive& a) {
+    // Saved while still gliding back from an earlier load: the record holds where the glide ends, so
+    // that the next load has a state to return to.
+    const bool gliding = state == STATE_MOVE_SAVED_POSITION;
+    std::uint8_t recordState = gliding ? savedState : state;
+    a.Value(recordState, STATE_IDLE, STATE_START_INSERT_COIN, "camera state");
+    if (recordState == STATE_MOVE_SAVED_POSITION) {
+        a.Refuse("camera state out of range (7)");  // a glide that would never end
+    }
+    a.Value(nextState);
+    engine::Vector3 position = gliding ? savedPosition : GetTransform().Position();
+    a.Value(position);
+    engine::Quaternion rotation = gliding ? savedRotation : GetTransform().Rotation();
+    a.Rotation(rotation);
+    a.Value(followPosition);
+    a.Value(followTarget);
+    a.Value(prevTargetPosition);
+    a.Value(moveTime);
+    a.Value(moveEndTime);
+    a.Value(startPosition);
+    a.Value(endPosition);
+    a.Value(startTarget);
+    a.Value(endTarget);
+    if (a.Loading()) {
+        savedState = recordState;
+        savedPosition = position;
+        savedRotation = rotation;
+        retSaveTime = 0.0f;
+        state = STATE_MOVE_SAVED_POSITION;
+    }
+}
+
+void MainCamera::Save(ValueWriter& writer) {
+    SaveArchive archive(writer);
+    SaveRecord(archive);
 }
 
 bool MainCamera::Load(ValueReader& reader) {
-    const auto vector = [&reader](engine::Vector3& v) { return reader.ReadVector(v.x, v.y, v.z); };
-    engine::Vector3 euler{};
-    if (!reader.ReadByte(savedState) || !reader.ReadByte(nextState) || !vector(savedPosition) ||
-        !vector(euler)) {
+    ValueReader check = reader;
+    SaveArchive checking(check, SaveArchive::Mode::CHECK);
+    SaveRecord(checking);
+    if (check.Failed()) {
+        reader = check;
         return false;
     }
-    savedRotation = engine::Euler::ToQuaternion(euler);
-    retSaveTime = 0.0f;
-    state = STATE_MOVE_SAVED_POSITION;
-    return vector(followPosition) && vector(followTarget) && vector(prevTargetPosition) &&
-           reader.ReadFloat(moveTime) && reader.ReadFloat(moveEndTime) && vector(startPosition) &&
-           vector(endPosition) && vector(startTarget) && vector(endTarget);
+    SaveArchive loading(reader, SaveArchive::Mode::LOAD);
+    SaveRecord(loading);
+    return true;
 }
 
 engine::Vector3 MainCamera::LookAtPoint() const {

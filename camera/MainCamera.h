@@ -24,6 +24,7 @@ class Timeline;
 class TimelinePlayer;
 enum class WrapMode;
 }  // namespace engine
+class SaveArchive;
 class ValueReader;
 class ValueWriter;
 
@@ -106,10 +107,14 @@ public:
     /// hands it to the screen camera.
     void SetResolution(int width, int height);
 
-    /// The camera record of the saved game.
-    void Save(ValueWriter& writer) const;
-    /// Reads the record; the camera then glides back to the saved pose for one second. False when the
-    /// record ended early (what was read stays).
+    /// The camera record of the saved game, one walk for the archive's write, check and load passes:
+    /// state, next state, position, rotation (Euler degrees), the follow and move fields. Saved during
+    /// the glide back from a load, it holds where the glide ends. A state outside the constants, or
+    /// the glide itself, refuses the file. Loaded, the camera glides back to the pose for one second.
+    void SaveRecord(SaveArchive& archive);
+    /// The record alone (SaveRecord's write pass).
+    void Save(ValueWriter& writer);
+    /// Reads the record alone; false, with nothing changed, when it is short or refused.
     bool Load(ValueReader& reader);
 
     /// The point 10 units straight ahead of the camera.

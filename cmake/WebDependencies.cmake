@@ -87,5 +87,5 @@ function(korvane_web_page target)
         "SHELL:-sINITIAL_MEMORY=67108864"
         "SHELL:-sMINIFY_HTML=0"  # emscripten 3.1.6 calls its HTML minifier with a broken command line
         "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/page.js"
-        "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString']" -lidbfs.js -lwebsocket.js)
+        "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall']" -lidbfs.js -lwebsocket.js)
 endfunction()

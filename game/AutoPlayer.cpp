@@ -4,10 +4,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/MeshData.h"
@@ -15,11 +15,11 @@
 #include "game/Game.h"
 #include "table/Ball.h"
 #include "table/Hand.h"
-#include "table/TableSensor.h"
 #include "table/TableSwitch.h"
 #include "table/TableSwitchGroup.h"
 
 namespace {
+constexpr const char* AIM_TABLE = "bot/aim.json";
 constexpr float BALL_RADIUS = 0.135f;         // units
 constexpr float STILL_SPEED = 0.2f;           // units/s: the ball waits on the plunger
 constexpr float NUDGE_AFTER = 2.0f;           // s of standing still before a nudge
@@ -28,25 +28,38 @@ constexpr float ZONE_HEIGHT = 0.3f;           // units above or below the flippe
 constexpr float ZONE_MARGIN_DEGREES = 12.0f;  // the zone reaches this far past each end of the swing
 constexpr float LANE_WATCH_Z = 2.5f;          // world z above which a rising ball is read for its lane
 constexpr float LANE_REACH = 0.6f;            // units across from a lane's lamp that still pick that lane
-constexpr float LANE_TAP = 0.05f;             // s a lane-change tap is held
+constexpr int LANE_LOOK_AHEAD = 90;           // frames ahead a planned lane pass is prepared for
 constexpr float FLIPPER_CLEAR = 0.3f;         // s in which the tapped side's flippers must not meet the ball
-constexpr float SHORTEST_PULL = 0.3f;         // s; pull k lasts SHORTEST_PULL + k * PULL_STEP
-constexpr float PULL_STEP = 0.05f;            // s (the last, 0.65 s, is a full pull)
-constexpr float LAUNCH_WATCH = 4.0f;          // s after a launch in which an RPM lane counts for its pull
-constexpr float EXPLORE = 0.25f;              // share of pulls chosen at random
-constexpr float REST_SPEED = 0.5f;            // units/s: a cradled ball this slow rests
-constexpr float REST_TIME = 0.2f;             // s of rest before the bot lets the ball roll
 constexpr float CATCH_SPEED = 8.0f;           // units/s: a ball this slow is caught on a raised flipper
-constexpr float HUB_REACH = 0.8f;             // units from a flipper's pivot where a cradled ball rests
 constexpr float CATCH_AHEAD = 0.3f;           // s: the flipper is raised this long before the ball meets it
-constexpr float LONGEST_HOLD = 4.0f;          // s a cradle is held at most
-constexpr float DELAY_STEP = 0.05f;           // s; delay k after the release lasts k * DELAY_STEP
-constexpr float AIMED_FLIP = 0.25f;           // s an aimed flip is held
-constexpr float SHOT_WATCH = 3.0f;            // s after an aimed flip in which a target counts for it
-constexpr float AIM_EXPLORE = 0.2f;           // share of aimed shots with a delay chosen at random
-// Share of aimed shots sent at each target (RPM lanes, ramps 1 ... 5): the lanes and ramp 1 lead
-// the car to its first gear, ramp 5 to the parking spot.
-constexpr std::array<float, 6> TARGET_SHARE = {0.5f, 0.2f, 0.05f, 0.05f, 0.05f, 0.15f};
+constexpr double CATCH_PAUSE = 1.5;           // s without a catch on a flipper the ball got away from
+constexpr int LOST_CATCHES = 3;               // catches in a row the ball got away from ...
+constexpr double LONG_CATCH_PAUSE = 8.0;  // ... before the bot stops catching on that flipper this long, s
+constexpr float FLIP_SPEED = 2.0;         // units/s: a slower ball is only ever caught, never batted
+constexpr float HUB_REACH = 0.8f;         // units from a flipper's pivot where a cradled ball rests
+constexpr float REST_SPEED = 0.05f;       // units/s: a cradled ball this slow rests ...
+constexpr int REST_FRAMES = 20;           // ... for this many frames in a row (as the aim table's shots)
+constexpr int LONGEST_HOLD = 720;         // frames a cradle is held at most (12 s)
+constexpr float REST_MATCH = 0.05f;       // units: a rest this close to the table's is the table's
+constexpr int SHORTEST_GUESS = 10, LONGEST_GUESS = 40;  // frames: delays tried where the table knows nothing
+constexpr int HORIZON = 420;                            // frames of a path that count
+constexpr double NEAR_BEST = 0.9;                       // share of the best worth still drawn among
+
+// Worth of what a path reaches, in rough points of progress.
+constexpr double WORTH_DRAIN = -300.0;
+constexpr double WORTH_GEAR_RAMP = 200.0;     // the ramp whose CHANGE GEAR lamp is lit
+constexpr double WORTH_RAMP = 5.0;            // any other ramp
+constexpr double WORTH_LIT_FEATURE = 150.0;   // the shot a lit drift, multiplier or extra-ball lamp asks for
+constexpr double WORTH_TO_UPPER_LEFT = 60.0;  // down the left orbit onto the upper left flipper (ramp 1)
+constexpr double WORTH_UTURN_TRY = 20.0;      // into the left orbit when the U-turn is wanted
+constexpr double WORTH_RPM_LETTER = 12.0;     // an RPM lane while the engine can still climb
+constexpr double WORTH_RPM_OTHER = 2.0;       // an RPM lane that only scores
+constexpr double WORTH_DRIFT_LETTER = 6.0;    // a DRIFT lane while the car moves
+constexpr double WORTH_NITROS_TARGET = 8.0;   // an unlit NITROS target in gear
+constexpr double WORTH_STAYS_UP = 0.5;        // the ball still up the table when the path ends
+constexpr double WORTH_RPM_AREA = 3.0;        // into the RPM lanes' area, where the RPM flipper feeds them
+constexpr double WORTH_REPEAT = 1.5;          // less for each time this ball already took the same shot
+constexpr double WORTH_SCORE_ONLY = 0.5;
 
 // Length of a flipper from its pivot to its tip, units: the farthest vertex of its mesh.
 float FlipperLength(const Hand& hand) {
@@ -59,23 +72,60 @@ float FlipperLength(const Hand& hand) {
     }
     return length;
 }
+
+// Which finger moves hands[i]: the left one the two left flippers, the right one the other three.
+int FingerOf(int hand) {
+    return hand == 0 || hand == 2 ? 0 : 1;
+}
+
+bool IsCutScene(std::uint8_t state) {
+    return (state >= Game::STATE_SHOW_RPM && state <= Game::STATE_SHOW_SCORE_MULTIPLIER) ||
+           state == Game::STATE_CUTSCENE_END;
+}
+
+// The lane a path event names in a row of lamps ("RPM2" -> 2 for prefix "RPM"), or -1.
+int LaneOf(const std::string& name, const char* prefix, int lanes) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (name.size() != n + 1 || name.compare(0, n, prefix) != 0) {
+        return -1;
+    }
+    const int lane = name[n] - '0';
+    return lane >= 0 && lane < lanes ? lane : -1;
+}
+
+int Lit(const TableSwitchGroup& row) {
+    return static_cast<int>(std::count_if(row.switches.begin(), row.switches.end(),
+                                          [](const TableSwitch* lamp) { return lamp->switched; }));
+}
+
+// The ramp feature whose CHANGE GEAR lamp is lit ("" when none): at 7 000 RPM outside a mode.
+std::string GearRamp(const Game& game) {
+    static const char* const RAMPS[] = {"ramp:1", "ramp:2", "ramp:uturn", "ramp:3", "ramp:uturn"};
+    if (game.ModeRuns() || game.rpm < 7 || game.gear < 0 || game.gear >= 5) {
+        return "";
+    }
+    return RAMPS[game.gear];
+}
 }  // namespace
+
+AutoPlayer::AutoPlayer(bool feedsNothing) : aim(AimTable::Load(AIM_TABLE)), silent(feedsNothing) {}
 
 float AutoPlayer::Uniform(Game& game, float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(static_cast<double>(game.random()) / 4294967296.0);
 }
 
-void AutoPlayer::Press(Finger& finger, std::int64_t source, float x, float y) {
-    finger.down = true;
+void AutoPlayer::Press(int finger, float y) {
+    fingers[static_cast<std::size_t>(finger)].down = true;
     if (!silent) {
-        engine::Input::PointerDown(source, x, y);
+        engine::Input::PointerDown(finger == 0 ? LEFT_FINGER : RIGHT_FINGER,
+                                   finger == 0 ? width * 0.25f : width * 0.75f, y);
     }
 }
 
-void AutoPlayer::Release(Finger& finger, std::int64_t source) {
-    finger.down = false;
+void AutoPlayer::Release(int finger) {
+    fingers[static_cast<std::size_t>(finger)].down = false;
     if (!silent) {
-        engine::Input::PointerUp(source);
+        engine::Input::PointerUp(finger == 0 ? LEFT_FINGER : RIGHT_FINGER);
     }
 }
 
@@ -118,7 +168,7 @@ bool AutoPlayer::BallComingTo(const Game& game, const Hand& hand, float lookAhea
 }
 
 // Whether the ball lies within a flipper's length of its pivot at any angle: a cradled ball rests
-// beside the raised flipper's hub, against the inlane guide.
+// beside the raised flipper's hub, against the inlane guide or the wall.
 bool AutoPlayer::BallOnHub(const Game& game, const Hand& hand) const {
     const engine::Transform* axis = hand.GetObject().Parent() != nullptr
                                         ? &hand.GetObject().Parent()->GetTransform()
@@ -127,265 +177,339 @@ bool AutoPlayer::BallOnHub(const Game& game, const Hand& hand) const {
     return std::fabs(q.y) <= ZONE_HEIGHT && std::hypot(q.x, q.z) <= HUB_REACH;
 }
 
-// Mostly the pull that has sent the ball through the RPM lanes best so far (untried pulls look good),
-// sometimes one at random.
-int AutoPlayer::ChoosePull(Game& game) {
-    const int random = std::min(PULLS - 1, static_cast<int>(Uniform(game, 0.0f, static_cast<float>(PULLS))));
-    if (Uniform(game, 0.0f, 1.0f) < EXPLORE) {
-        return random;
+// The ball in the table's own frame (x across, z up the table), where the aim table keeps its rests.
+engine::Vector3 AutoPlayer::BallOnTable(const Game& game) const {
+    return game.table->GetTransform().InverseTransformPoint(game.ball->body->Position());
+}
+
+double AutoPlayer::Worth(const Game& game, const AimPath& path) const {
+    const bool mode = game.ModeRuns();
+    const std::string gearRamp = GearRamp(game);
+    const bool extraBallLit = game.extraBallSwitch->IsSwitchedOn();
+    const bool driftLamp = game.driftSwitch->IsSwitchedOn();
+    std::array<bool, 6> nitrosLit{};
+    for (std::size_t i = 0; i < nitrosLit.size() && i < game.nitrosLights->switches.size(); ++i) {
+        nitrosLit[i] = game.nitrosLights->switches[i]->switched;
     }
-    int best = random;
-    float bestRate = -1.0f;
-    for (int k = 0; k < PULLS; ++k) {
-        const float rate = static_cast<float>(pullLanes[k] + 1) / static_cast<float>(pullTries[k] + 2);
-        if (rate > bestRate) {
-            bestRate = rate;
-            best = k;
+    double worth = 0.0;
+    int rpmLanes = 0, driftLanes = 0;
+    bool up = true, rpmArea = false;
+    for (const AimEvent& event : path) {
+        if (event.frame > HORIZON) {
+            break;
+        }
+        const std::string& name = event.name;
+        if (name == "HOLE") {
+            worth += WORTH_DRAIN;
+            up = false;
+            break;
+        }
+        if (name == "LOW") {
+            up = false;
+            break;
+        }
+        if (LaneOf(name, "RPM", 3) >= 0) {
+            ++rpmLanes;
+        } else if (LaneOf(name, "DRIFT", 5) >= 0) {
+            ++driftLanes;
+        } else if (name.rfind("ramp:", 0) == 0) {
+            worth += name == gearRamp ? WORTH_GEAR_RAMP : WORTH_RAMP;
+            if (name == "ramp:uturn" && !mode && game.scoreMultiplierSwitch->IsSwitchedOn()) {
+                worth += WORTH_LIT_FEATURE;
+            }
+        } else if (name == "UTURN0") {
+            if (!mode && driftLamp) {
+                worth += WORTH_LIT_FEATURE;  // the drift starts as the ball enters the left orbit
+            }
+            if (gearRamp == "ramp:1") {
+                worth += WORTH_TO_UPPER_LEFT;
+            } else if (gearRamp == "ramp:uturn" || game.scoreMultiplierSwitch->IsSwitchedOn()) {
+                worth += WORTH_UTURN_TRY;
+            }
+        } else if (name == "RPM") {
+            if (!rpmArea && !mode && game.rpm < 7) {
+                worth += WORTH_RPM_AREA;
+            }
+            rpmArea = true;
+        } else if (name == "HAND4") {
+            if (gearRamp == "ramp:1") {
+                worth += WORTH_TO_UPPER_LEFT * 0.5;
+            }
+        } else if (name == "EXTRA_BALL_1") {
+            if (game.chickExtraBall1Switch->IsSwitchedOn() && !extraBallLit) {
+                worth += WORTH_LIT_FEATURE;
+            }
+        } else if (name == "EXTRA_BALL") {
+            if (game.chickExtraBall0Switch->IsSwitchedOn() && !extraBallLit) {
+                worth += WORTH_LIT_FEATURE;
+            }
+        } else if (name.rfind("NITROS_", 0) == 0 && name.size() == 8) {
+            const std::size_t i = std::string("NITROS").find(name[7]);
+            if (i < nitrosLit.size() && !nitrosLit[i]) {
+                nitrosLit[i] = true;
+                worth += !mode && game.gear >= 1 ? WORTH_NITROS_TARGET : WORTH_SCORE_ONLY;
+            }
         }
     }
-    return best;
+    const double rpmWorth = mode ? WORTH_RPM_OTHER : game.rpm < 7 ? WORTH_RPM_LETTER : WORTH_RPM_OTHER;
+    worth += rpmWorth * std::min(rpmLanes, 3);
+    const int driftDark = 5 - Lit(*game.driftLights);
+    const double driftWorth = !mode && game.speed > 0 && !driftLamp ? WORTH_DRIFT_LETTER : WORTH_SCORE_ONLY;
+    worth += driftWorth * std::min(driftLanes, std::max(driftDark, 1));
+    if (up) {
+        worth += WORTH_STAYS_UP;
+    }
+    return worth;
 }
 
-// A launch counts for its pull when the ball rolls into an RPM lane soon after.
-void AutoPlayer::WatchLaunch(const Game& game, double now) {
-    if (lastPull < 0) {
-        return;
+int AutoPlayer::Best(Game& game, const std::vector<AimPath>& paths, std::vector<int>& uses) {
+    const int last = static_cast<int>(paths.size()) - 1, first = 0;
+    if (first > last) {
+        return -1;
     }
-    if (game.rpmSensorCollision) {
-        ++pullLanes[static_cast<std::size_t>(lastPull)];
-        lastPull = -1;
-    } else if (now - lastPullAt > LAUNCH_WATCH) {
-        lastPull = -1;
+    uses.resize(paths.size());
+    std::vector<double> worth;
+    double best = -1e9;
+    for (int i = first; i <= last; ++i) {
+        worth.push_back(Worth(game, paths[static_cast<std::size_t>(i)]) -
+                        WORTH_REPEAT * uses[static_cast<std::size_t>(i)]);
+        best = std::max(best, worth.back());
     }
+    // Among the paths near the best, one at random: the table's paths drift a little in play.
+    const double floor = best > 0.0 ? best * NEAR_BEST : best;
+    std::vector<int> near;
+    for (int i = first; i <= last; ++i) {
+        if (worth[static_cast<std::size_t>(i - first)] >= floor) {
+            near.push_back(i);
+        }
+    }
+    const int pick = std::min(static_cast<int>(near.size()) - 1,
+                              static_cast<int>(Uniform(game, 0.0f, static_cast<float>(near.size()))));
+    ++uses[static_cast<std::size_t>(near[static_cast<std::size_t>(pick)])];
+    return near[static_cast<std::size_t>(pick)];
 }
 
-void AutoPlayer::Plunger(Game& game, double now, float x, float y) {
+void AutoPlayer::Plunger(Game& game, double now, float y) {
+    Finger& right = fingers[1];
     if (right.down) {
-        if (now >= right.releaseAt) {
-            Release(right, RIGHT_FINGER);
+        if (++pullFrames >= pullLength) {
+            Release(1);
             right.readyAt = now + Uniform(game, 1.0f, 2.0f);
-            lastPullAt = now;
+            planned = !plan.empty();
+            planFrames = 0;
         }
         return;
     }
     if (now >= right.readyAt && glm::length(game.ball->body->Velocity()) < STILL_SPEED) {
-        const int pull = ChoosePull(game);
-        Press(right, RIGHT_FINGER, x, y);
-        right.releaseAt = now + SHORTEST_PULL + PULL_STEP * static_cast<float>(pull);
-        ++pullTries[static_cast<std::size_t>(pull)];
-        lastPull = pull;
+        for (std::vector<int>& counts : shotUses) {
+            counts.clear();  // a new ball in play
+        }
+        const int pick = Best(game, aim.launches, shotUses.back());
+        if (pick >= 0) {
+            pullLength = aim.firstPull + pick;
+            plan = aim.launches[static_cast<std::size_t>(pick)];
+        } else {
+            pullLength = static_cast<int>(Uniform(game, 25.0f, 40.0f));
+            plan.clear();
+        }
+        pullFrames = 0;
+        Press(1, y);
     }
 }
 
-// The zones a player watches the ball enter: the RPM lanes and the ramps' entries.
-void AutoPlayer::FindZones(const Game& game) {
-    zonesFound = true;
-    const engine::Object* table = game.GetObject().FindOptional("/table");
-    if (table == nullptr) {
+// Chooses the shot from the rested ball: the table's best delay when the ball rests where the table
+// knows it, a guess otherwise; and the lane taps that put a dark RPM letter in the shot's first lane.
+void AutoPlayer::StartShot(Game& game, const AimCradle* known) {
+    cradle.taps = 0;
+    const int pick =
+        known != nullptr ? Best(game, known->shots, shotUses[static_cast<std::size_t>(cradle.hand)]) : -1;
+    if (pick < 0) {
+        cradle.delay = static_cast<int>(
+            Uniform(game, static_cast<float>(SHORTEST_GUESS), static_cast<float>(LONGEST_GUESS)));
+        plan.clear();
         return;
     }
-    for (const TableSensor* sensor : table->GetComponentsInChildren<TableSensor>()) {
-        int target = -1;
-        switch (sensor->id) {
-            case TableSensor::RPM0:
-            case TableSensor::RPM1:
-            case TableSensor::RPM2:
-                target = 0;
-                break;
-            case TableSensor::RAMP1_0:
-                target = 1;
-                break;
-            case TableSensor::RAMP2_0:
-                target = 2;
-                break;
-            case TableSensor::RAMP3_0:
-                target = 3;
-                break;
-            case TableSensor::RAMP4_0:
-                target = 4;
-                break;
-            case TableSensor::RAMP5_0:
-                target = 5;
-                break;
-            default:
-                break;
-        }
-        const auto* box = sensor->GetObject().GetComponentOptional<engine::BoxCollider>();
-        if (target >= 0 && box != nullptr) {
-            zones.push_back({target, &sensor->GetTransform(), box->size * 0.5f});
-        }
-    }
-}
-
-int AutoPlayer::ZoneOfBall(const Game& game) const {
-    const engine::Vector3 p = game.ball->body->Position();
-    for (const Zone& zone : zones) {
-        const engine::Vector3 q = zone.where->InverseTransformPoint(p);
-        if (std::fabs(q.x) <= zone.half.x + BALL_RADIUS && std::fabs(q.y) <= zone.half.y + BALL_RADIUS &&
-            std::fabs(q.z) <= zone.half.z + BALL_RADIUS) {
-            return zone.target;
-        }
-    }
-    return -1;
-}
-
-// A target by its share, then mostly the delay that has reached it best from this flipper so far
-// (untried delays look good), sometimes one at random.
-int AutoPlayer::ChooseDelay(Game& game, int side) {
-    float r = Uniform(game, 0.0f, 1.0f);
-    int target = 0;
-    while (target + 1 < TARGETS && r >= TARGET_SHARE[static_cast<std::size_t>(target)]) {
-        r -= TARGET_SHARE[static_cast<std::size_t>(target)];
-        ++target;
-    }
-    const int random =
-        std::min(DELAYS - 1, static_cast<int>(Uniform(game, 0.0f, static_cast<float>(DELAYS))));
-    if (Uniform(game, 0.0f, 1.0f) < AIM_EXPLORE) {
-        return random;
-    }
-    const Aim& aim = aims[static_cast<std::size_t>(side)];
-    int best = random;
-    float bestRate = -1.0f;
-    for (int k = 0; k < DELAYS; ++k) {
-        const float rate =
-            static_cast<float>(aim.hits[static_cast<std::size_t>(target)][static_cast<std::size_t>(k)] + 1) /
-            static_cast<float>(aim.tries[static_cast<std::size_t>(k)] + 2);
-        if (rate > bestRate) {
-            bestRate = rate;
-            best = k;
-        }
-    }
-    return best;
-}
-
-// Counts every target the last aimed shot's ball entered soon after the flip.
-void AutoPlayer::WatchShot(const Game& game, double now) {
-    if (shot.side < 0) {
+    cradle.delay = pick + 1;
+    plan = known->shots[static_cast<std::size_t>(pick)];
+    // The flip's own press shifts the letters once towards its side; each tap of the other finger
+    // shifts them back one. Taps take two frames each, before the flip.
+    const TableSwitchGroup& row = *game.rpmLights;
+    const int n = static_cast<int>(row.switches.size());
+    const auto lane = std::find_if(plan.begin(), plan.end(),
+                                   [](const AimEvent& event) { return LaneOf(event.name, "RPM", 3) >= 0; });
+    if (lane == plan.end() || n != 3 || row.AllSwitchedOn() || game.ModeRuns()) {
         return;
     }
-    if (now - shot.at > SHOT_WATCH) {
-        shot.side = -1;
-        return;
-    }
-    const int target = ZoneOfBall(game);
-    if (target >= 0 && (shot.reached & (1u << target)) == 0) {
-        shot.reached |= 1u << target;
-        ++aims[static_cast<std::size_t>(shot.side)]
-              .hits[static_cast<std::size_t>(target)][static_cast<std::size_t>(shot.delay)];
+    const int k = LaneOf(lane->name, "RPM", 3);
+    const int own = FingerOf(cradle.hand) == 1 ? 1 : -1;  // right shifts letters up the row
+    for (int taps = 0; taps <= 2 && 2 * taps < cradle.delay; ++taps) {
+        const int shift = own * (1 - taps);
+        if (!row.switches[static_cast<std::size_t>(((k - shift) % n + n) % n)]->switched) {
+            cradle.taps = taps;
+            return;
+        }
     }
 }
 
-// The cradle on a lower flipper: a slow ball on the raised flipper is held until it rests, then let
-// roll, and struck after the chosen delay. Returns whether the cradle drives the finger this frame.
-bool AutoPlayer::Aiming(Game& game, double now, int side, Finger& finger, std::int64_t source, float x,
-                        float y) {
-    CradleState& cradle = cradles[static_cast<std::size_t>(side)];
-    const Hand* hand = side == 0 ? game.leftHand : game.rightHand;
-    if (hand == nullptr) {
-        return false;
-    }
+void AutoPlayer::Cradling(Game& game, double now, float y) {
     const float speed = glm::length(game.ball->body->Velocity());
+    const int finger = FingerOf(cradle.hand);
+    Finger& own = fingers[static_cast<std::size_t>(finger)];
+    const Hand* hand = hands[static_cast<std::size_t>(cradle.hand)];
     switch (cradle.stage) {
-        case Cradle::NONE:
+        case Stage::NONE:
+            if (speed >= CATCH_SPEED || tapFrames > 0) {
+                return;
+            }
             // Raised early, the flipper meets a falling ball already up and the ball rolls down onto it.
-            if (!finger.down && now >= finger.readyAt && speed < CATCH_SPEED &&
-                BallComingTo(game, *hand, CATCH_AHEAD)) {
-                Press(finger, source, x, y);
-                cradle.stage = Cradle::HOLDING;
-                cradle.since = now;
-                cradle.restAt = -1.0;
-                return true;
+            for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
+                Finger& f = fingers[static_cast<std::size_t>(FingerOf(i))];
+                if (!f.down && now >= f.readyAt && now >= catchAfter[static_cast<std::size_t>(i)] &&
+                    BallComingTo(game, *hands[static_cast<std::size_t>(i)], CATCH_AHEAD)) {
+                    cradle = Cradle{Stage::HOLDING, i, 0, 0, 0, 0};
+                    Press(FingerOf(i), y);
+                    return;
+                }
             }
-            return false;
-        case Cradle::HOLDING:
-            if (!finger.down || (!BallComingTo(game, *hand, CATCH_AHEAD) && !BallOnHub(game, *hand)) ||
-                now - cradle.since > LONGEST_HOLD) {
-                cradle.stage = Cradle::NONE;
-                finger.releaseAt = now;
-                return false;
+            return;
+        case Stage::HOLDING: {
+            ++cradle.frames;
+            if (!own.down || (!BallComingTo(game, *hand, CATCH_AHEAD) && !BallOnHub(game, *hand)) ||
+                cradle.frames > LONGEST_HOLD) {
+                if (own.down) {
+                    Release(finger);
+                }
+                // A ball that bounced off the raised flipper would only bounce off it again; one that
+                // keeps coming back to it is left to roll past.
+                const std::size_t h = static_cast<std::size_t>(cradle.hand);
+                catchAfter[h] = now + (++lostCatches[h] >= LOST_CATCHES ? LONG_CATCH_PAUSE : CATCH_PAUSE);
+                if (lostCatches[h] >= LOST_CATCHES) {
+                    lostCatches[h] = 0;
+                }
+                cradle.stage = Stage::NONE;
+                return;
             }
-            if (speed >= REST_SPEED) {
-                cradle.restAt = -1.0;
-            } else if (cradle.restAt < 0.0) {
-                cradle.restAt = now;
-            } else if (now - cradle.restAt > REST_TIME) {
-                Release(finger, source);
-                const int delay = ChooseDelay(game, side);
-                cradle.stage = Cradle::ROLLING;
-                cradle.flipAt = now + DELAY_STEP * static_cast<float>(delay);
-                cradle.delay = delay;
+            cradle.stillFrames = speed < REST_SPEED ? cradle.stillFrames + 1 : 0;
+            if (cradle.stillFrames < REST_FRAMES) {
+                return;
             }
-            return true;
-        case Cradle::ROLLING:
-            if (now >= cradle.flipAt) {
-                Press(finger, source, x, y);
-                finger.releaseAt = now + AIMED_FLIP;
-                cradle.stage = Cradle::NONE;
-                shot = {side, cradle.delay, 0u, now};
-                ++aims[static_cast<std::size_t>(side)].tries[static_cast<std::size_t>(cradle.delay)];
+            const AimCradle* known = aim.Find(hand->GetObject().Name());
+            const engine::Vector3 p = BallOnTable(game);
+            if (known != nullptr && std::hypot(p.x - known->rest.x, p.z - known->rest.z) > REST_MATCH) {
+                known = nullptr;
             }
-            return true;
+            lostCatches[static_cast<std::size_t>(cradle.hand)] = 0;
+            StartShot(game, known);
+            Release(finger);
+            cradle.stage = Stage::ROLLING;
+            cradle.frames = 0;
+            return;
+        }
+        case Stage::ROLLING: {
+            ++cradle.frames;
+            const int other = 1 - finger;
+            if (fingers[static_cast<std::size_t>(other)].down) {
+                Release(other);
+                cradle.taps = std::max(0, cradle.taps - 1);
+            } else if (cradle.taps > 0 && cradle.frames < cradle.delay) {
+                Press(other, y);
+            }
+            if (cradle.frames >= cradle.delay) {
+                Press(finger, y);
+                cradle.stage = Stage::FLIPPING;
+                cradle.frames = 0;
+                planned = !plan.empty();
+                planFrames = 0;
+            }
+            return;
+        }
+        case Stage::FLIPPING:
+            if (++cradle.frames >= aim.flipFrames) {
+                Release(finger);
+                own.readyAt = now + 0.05;
+                cradle.stage = Stage::NONE;
+            }
+            return;
     }
-    return false;
 }
 
-void AutoPlayer::Flippers(Game& game, double now, float width, float y) {
-    struct Side {
-        Finger& finger;
-        std::int64_t source;
-        float x;
-        std::array<const Hand*, 3> hands;
-    };
-    Side sides[] = {
-        {left, LEFT_FINGER, width * 0.25f, {game.leftHand, game.upperLeftHand, nullptr}},
-        {right, RIGHT_FINGER, width * 0.75f, {game.rightHand, game.upperRightHand, game.rpmHand}},
-    };
-    for (int index = 0; index < 2; ++index) {
-        Side& side = sides[index];
-        if (Aiming(game, now, index, side.finger, side.source, side.x, y)) {
+void AutoPlayer::Flippers(Game& game, double now, float y) {
+    for (int finger = 0; finger < 2; ++finger) {
+        if (cradle.stage != Stage::NONE || (tapFrames > 0 && tapFinger == finger)) {
             continue;
         }
-        if (side.finger.down) {
-            if (now >= side.finger.releaseAt) {
-                Release(side.finger, side.source);
-                side.finger.readyAt = now + Uniform(game, 0.05f, 0.2f);
+        Finger& f = fingers[static_cast<std::size_t>(finger)];
+        if (f.down) {
+            if (now >= f.releaseAt) {
+                Release(finger);
+                f.readyAt = now + Uniform(game, 0.05f, 0.2f);
             }
             continue;
         }
-        if (now < side.finger.readyAt) {
+        if (now < f.readyAt) {
             continue;
         }
         const float lookAhead = Uniform(game, 0.01f, 0.1f);
-        const bool coming = std::any_of(side.hands.begin(), side.hands.end(), [&](const Hand* hand) {
-            return hand != nullptr && BallComingTo(game, *hand, lookAhead);
-        });
+        if (glm::length(game.ball->body->Velocity()) < FLIP_SPEED) {
+            continue;
+        }
+        bool coming = false;
+        for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
+            coming = coming || (FingerOf(i) == finger &&
+                                BallComingTo(game, *hands[static_cast<std::size_t>(i)], lookAhead));
+        }
         if (coming) {
-            Press(side.finger, side.source, side.x, y);
-            side.finger.releaseAt = now + Uniform(game, 0.12f, 0.3f);
+            Press(finger, y);
+            f.releaseAt = now + Uniform(game, 0.12f, 0.3f);
         }
     }
 }
 
-// A lit letter in the lane the ball is rising towards earns nothing: one tap shifts the row (left
-// half: towards index 0, right half: towards the last), and the lane then holds an unlit letter.
-void AutoPlayer::ChangeLanes(Game& game, double now, float width, float y) {
-    if (game.rpmSensorCollision || game.driftSensorCollision || game.indicatorsFlipped) {
+// A lit letter in the lane the ball is about to roll through earns nothing: one tap shifts the row
+// (left half: towards index 0, right half: towards the last), until that lane holds a dark letter.
+// The lane is the next one of the planned path, or the one a rising ball heads for.
+void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
+    if (tapFrames > 0) {
+        if (--tapFrames == 0) {
+            Release(tapFinger);
+            tapFinger = -1;
+        }
         return;
     }
-    const engine::Vector3 p = game.ball->body->Position();
-    if (game.ball->body->Velocity().z <= 0.0f || p.z < LANE_WATCH_Z) {
+    if (game.rpmSensorCollision || game.driftSensorCollision || game.indicatorsFlipped ||
+        cradle.stage != Stage::NONE || fingers[0].down || fingers[1].down) {
         return;
     }
     TableSwitchGroup* row = nullptr;
     int lane = -1;
-    float nearest = LANE_REACH;
-    for (TableSwitchGroup* group : {game.rpmLights, game.driftLights}) {
-        for (int i = 0; i < static_cast<int>(group->switches.size()); ++i) {
-            const float across = std::fabs(group->GetSwitchPosition(i).x - p.x);
-            if (across < nearest) {
-                nearest = across;
-                row = group;
-                lane = i;
+    if (planned) {
+        for (const AimEvent& event : plan) {
+            if (event.frame <= planFrames + 1 || event.frame > planFrames + LANE_LOOK_AHEAD) {
+                continue;
+            }
+            if ((lane = LaneOf(event.name, "RPM", 3)) >= 0) {
+                row = game.rpmLights;
+            } else if ((lane = LaneOf(event.name, "DRIFT", 5)) >= 0) {
+                row = game.driftLights;
+            }
+            if (row != nullptr) {
+                break;
+            }
+        }
+    } else {
+        const engine::Vector3 p = game.ball->body->Position();
+        if (game.ball->body->Velocity().z <= 0.0f || p.z < LANE_WATCH_Z) {
+            return;
+        }
+        float nearest = LANE_REACH;
+        for (TableSwitchGroup* group : {game.rpmLights, game.driftLights}) {
+            for (int i = 0; i < static_cast<int>(group->switches.size()); ++i) {
+                const float across = std::fabs(group->GetSwitchPosition(i).x - p.x);
+                if (across < nearest) {
+                    nearest = across;
+                    row = group;
+                    lane = i;
+                }
             }
         }
     }
@@ -395,17 +519,30 @@ void AutoPlayer::ChangeLanes(Game& game, double now, float width, float y) {
     const int n = static_cast<int>(row->switches.size());
     const bool leftGives = !row->switches[static_cast<std::size_t>((lane + 1) % n)]->switched;
     const bool rightGives = !row->switches[static_cast<std::size_t>((lane + n - 1) % n)]->switched;
-    auto clear = [&](std::initializer_list<const Hand*> hands) {
-        return std::none_of(hands.begin(), hands.end(),
-                            [&](const Hand* hand) { return BallComingTo(game, *hand, FLIPPER_CLEAR); });
+    auto clear = [&](int finger) {
+        for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
+            if (FingerOf(i) == finger &&
+                BallComingTo(game, *hands[static_cast<std::size_t>(i)], FLIPPER_CLEAR)) {
+                return false;
+            }
+        }
+        return now >= fingers[static_cast<std::size_t>(finger)].readyAt;
     };
-    if (leftGives && !left.down && now >= left.readyAt && clear({game.leftHand, game.upperLeftHand})) {
-        Press(left, LEFT_FINGER, width * 0.25f, y);
-        left.releaseAt = now + LANE_TAP;
-    } else if (rightGives && !right.down && now >= right.readyAt &&
-               clear({game.rightHand, game.upperRightHand, game.rpmHand})) {
-        Press(right, RIGHT_FINGER, width * 0.75f, y);
-        right.releaseAt = now + LANE_TAP;
+    // Either side gets there in the end (a row turns round); the one that gives at once goes first.
+    int finger = -1;
+    if (leftGives && clear(0)) {
+        finger = 0;
+    } else if (rightGives && clear(1)) {
+        finger = 1;
+    } else if (clear(0)) {
+        finger = 0;
+    } else if (clear(1)) {
+        finger = 1;
+    }
+    if (finger >= 0) {
+        Press(finger, y);
+        tapFinger = finger;
+        tapFrames = 1;
     }
 }
 
@@ -417,7 +554,7 @@ void AutoPlayer::Nudge(Game& game, double now) {
         nudgeHeld = false;
     }
     const engine::Vector3 p = game.ball->body->Position();
-    if (!game.canMoveHands || glm::distance(p, stillAnchor) >= BALL_RADIUS) {
+    if (!game.canMoveHands || cradle.stage != Stage::NONE || glm::distance(p, stillAnchor) >= BALL_RADIUS) {
         stillAnchor = p;
         stillSince = now;
         return;
@@ -432,33 +569,49 @@ void AutoPlayer::Nudge(Game& game, double now) {
 }
 
 void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) {
-    const float width = static_cast<float>(screenWidth);
+    width = static_cast<float>(screenWidth);
     const float y = static_cast<float>(screenHeight) * 0.1f;  // low, where thumbs rest and no widget is
-    if (game.state != Game::STATE_PLAY || !game.canMoveHands) {
-        cradles = {};
-    }
-    if (game.state != Game::STATE_PLAY) {
-        if (left.down) {
-            Release(left, LEFT_FINGER);
-        }
-        if (right.down) {
-            Release(right, RIGHT_FINGER);
-        }
+    if (IsCutScene(game.state)) {
+        // The table stands still during a shot: a held cradle stays held, its count of rest restarts.
+        cradle.stillFrames = 0;
         return;
     }
-    if (!zonesFound) {
-        FindZones(game);
-    }
-    WatchLaunch(game, now);
-    WatchShot(game, now);
-    if (!game.canMoveHands) {
-        if (left.down) {
-            Release(left, LEFT_FINGER);
+    if (game.state != Game::STATE_PLAY) {
+        for (int finger = 0; finger < 2; ++finger) {
+            if (fingers[static_cast<std::size_t>(finger)].down) {
+                Release(finger);
+            }
         }
-        Plunger(game, now, width * 0.75f, y);
+        cradle = Cradle();
+        planned = false;
+        tapFrames = 0;
+        tapFinger = -1;
+        return;
+    }
+    hands = {game.leftHand, game.rightHand, game.upperLeftHand, game.upperRightHand, game.rpmHand};
+    if (planned && (plan.empty() || ++planFrames > plan.back().frame + LANE_LOOK_AHEAD)) {
+        planned = false;
+    }
+    if (!game.canMoveHands) {
+        if (cradle.stage != Stage::NONE || tapFrames > 0) {
+            cradle = Cradle();
+            tapFrames = 0;
+            tapFinger = -1;
+            if (fingers[0].down) {
+                Release(0);
+            }
+            if (fingers[1].down) {
+                Release(1);
+            }
+        }
+        if (fingers[0].down) {
+            Release(0);
+        }
+        Plunger(game, now, y);
     } else {
-        ChangeLanes(game, now, width, y);
-        Flippers(game, now, width, y);
+        Cradling(game, now, y);
+        ChangeLanes(game, now, y);
+        Flippers(game, now, y);
     }
     Nudge(game, now);
 }

@@ -1,16 +1,17 @@
 #pragma once
-// A bot that plays the table. It sees only what a player sees (the ball's position and velocity, and
-// whether it waits on the plunger) and acts only through the player's input: a touch on each half of
-// the screen and the nudge key. It flips when the ball will soon be over a flipper, pulls the plunger
-// for varied times and learns which pull sends the ball through the RPM lanes, nudges when the ball
-// stands still too long, and, as a player does, taps a flipper to move the lit RPM or DRIFT letters
-// away from the lane the rising ball is heading for. It aims the two lower flippers: it catches the ball
-// on a raised flipper (a cradle), lets it roll down once it rests and flips after a delay that sets
-// where along the flipper the ball is struck, choosing per shot a target (the RPM lanes or a ramp
-// entry) and the delay that has reached it most often, judged by where its own shots went (the
-// ball seen inside a target's zone). Its choices draw on
-// the game's one random generator, so a seeded run is reproducible. The play driver calls Act once per frame,
-// before the frame's input is read; a silent bot (replays) draws and decides the same but feeds nothing.
+// A bot that plays the table. It sees only what a player sees (the ball's position and velocity, the
+// lamps and the car's gauges) and acts only through the player's input: a touch on each half of the
+// screen and the nudge key. It catches a slow ball on any of the five flippers by raising it early
+// (a cradle), holds it until it rests, lets it roll and flips after a delay that sets where the ball
+// is struck. The delay comes from the aim table (AutoPlayerAim): of the paths the table knows from
+// that rest, the bot takes the one worth most for what the lamps and gauges ask for now (the RPM
+// letters still dark, the ramp whose CHANGE GEAR lamp is lit, the U-turn when the drift or multiplier
+// lamp is lit, an extra-ball lamp's shot, the NITROS targets once in gear) and that keeps the ball
+// off the drain. It picks plunger pulls the same way, taps a flipper to move a lit RPM or DRIFT letter
+// away from the lane the ball is about to roll through, flips at fast balls and nudges a ball that
+// stands still. Its choices draw on the game's one random generator, so a seeded run is
+// reproducible. The play driver calls Act once per frame, before the frame's input is read; a silent
+// bot (replays) draws and decides the same but feeds nothing.
 
 #include <array>
 #include <cstdint>
@@ -18,10 +19,7 @@
 #include <vector>
 
 #include "engine/math/Types.h"
-
-namespace engine {
-class Transform;
-}
+#include "game/AutoPlayerAim.h"
 
 class Game;
 class Hand;
@@ -31,10 +29,15 @@ public:
     /// Pointer sources of the bot's two fingers (far from real fingers and the mouse).
     static constexpr std::int64_t LEFT_FINGER = 0x7B07'0001, RIGHT_FINGER = 0x7B07'0002;
 
-    explicit AutoPlayer(bool feedsNothing = false) : silent(feedsNothing) {}
+    explicit AutoPlayer(bool feedsNothing = false);
 
     /// Decides and feeds this frame's input; now is the run's time in seconds.
     void Act(Game& game, double now, int screenWidth, int screenHeight);
+
+    /// The aim table the bot plays by.
+    const AimTable& Aim() const { return aim; }
+    /// Worth of a path for the table as the game shows it now (lamps, gauges, modes).
+    double Worth(const Game& game, const AimPath& path) const;
 
 private:
     struct Finger {
@@ -44,61 +47,49 @@ private:
     };
 
     float Uniform(Game& game, float lo, float hi);
-    void Press(Finger& finger, std::int64_t source, float x, float y);
-    void Release(Finger& finger, std::int64_t source);
+    void Press(int finger, float y);
+    void Release(int finger);
     bool BallComingTo(const Game& game, const Hand& hand, float lookAhead) const;
     bool BallOnHub(const Game& game, const Hand& hand) const;
-    void Plunger(Game& game, double now, float x, float y);
-    void Flippers(Game& game, double now, float width, float y);
-    void ChangeLanes(Game& game, double now, float width, float y);
+    engine::Vector3 BallOnTable(const Game& game) const;
+    void Plunger(Game& game, double now, float y);
+    void Flippers(Game& game, double now, float y);
+    void ChangeLanes(Game& game, double now, float y);
     void Nudge(Game& game, double now);
+    /// The index of the best of paths for the game now (less for each of its uses so far), drawn at
+    /// random among those near the best; -1 when paths is empty. Counts the use.
+    int Best(Game& game, const std::vector<AimPath>& paths, std::vector<int>& uses);
 
-    /// Plunger pulls tried so far, by length, and how many sent the ball through an RPM lane.
-    static constexpr int PULLS = 8;
-    std::array<int, PULLS> pullTries{}, pullLanes{};
-    int lastPull = -1;        // the pull whose outcome is being watched, or -1
-    double lastPullAt = 0.0;  // s, when it was released
-    int ChoosePull(Game& game);
-    void WatchLaunch(const Game& game, double now);
+    /// The cradle: one flipper holds the ball, lets it roll and flips after the chosen delay.
+    enum class Stage { NONE, HOLDING, ROLLING, FLIPPING };
+    struct Cradle {
+        Stage stage = Stage::NONE;
+        int hand = 0;         // index into hands
+        int frames = 0;       // frames in this stage
+        int stillFrames = 0;  // frames the ball has rested so far
+        int delay = 0;        // frames from the release to the flip
+        int taps = 0;         // lane taps of the other finger still to make before the flip
+    };
+    void Cradling(Game& game, double now, float y);
+    void StartShot(Game& game, const AimCradle* known);
 
-    /// Aimed shots from a cradle: targets, the delays tried and what each reached.
-    static constexpr int TARGETS = 6;  // RPM lanes, ramp 1 ... ramp 5 entries
-    static constexpr int DELAYS = 8;
-    struct Zone {
-        int target;
-        const engine::Transform* where;
-        engine::Vector3 half;  // units
-    };
-    std::vector<Zone> zones;
-    bool zonesFound = false;
-    struct Aim {
-        std::array<int, DELAYS> tries{};
-        std::array<std::array<int, DELAYS>, TARGETS> hits{};
-    };
-    std::array<Aim, 2> aims{};  // lower left, lower right flipper
-    enum class Cradle { NONE, HOLDING, ROLLING };
-    struct CradleState {
-        Cradle stage = Cradle::NONE;
-        double since = 0.0;    // s, start of the stage
-        double restAt = -1.0;  // s, since when the ball rests on the held flipper (< 0: moving)
-        double flipAt = 0.0;   // s
-        int delay = 0;
-    };
-    std::array<CradleState, 2> cradles{};
-    struct Shot {
-        int side = -1;  // -1: no shot watched
-        int delay = 0;
-        unsigned reached = 0;  // targets already counted, one bit each
-        double at = 0.0;       // s
-    } shot;
-    void FindZones(const Game& game);
-    int ZoneOfBall(const Game& game) const;
-    int ChooseDelay(Game& game, int side);
-    bool Aiming(Game& game, double now, int side, Finger& finger, std::int64_t source, float x, float y);
-    void WatchShot(const Game& game, double now);
+    /// The path the last shot or launch should take, and frames since its flip or release.
+    AimPath plan;
+    int planFrames = 0;
+    bool planned = false;
 
+    AimTable aim;
     bool silent = false;
-    Finger left, right;
+    float width = 0.0f;
+    std::array<Finger, 2> fingers;  // left, right
+    std::array<Hand*, 5> hands{};   // lower left, lower right, upper left, upper right, RPM flipper
+    Cradle cradle;
+    std::array<double, 5> catchAfter{};        // s: no catch on hands[i] before
+    std::array<int, 5> lostCatches{};          // catches in a row on hands[i] the ball got away from
+    std::array<std::vector<int>, 6> shotUses;  // this ball's uses of each path: per hand, then launches
+    int pullFrames = 0, pullLength = 0;        // the plunger pull under way
+    int tapFrames = 0;                         // frames left of a lane tap (pressed on the first)
+    int tapFinger = -1;
     bool nudgeHeld = false;
     mutable std::map<const Hand*, float> flipperLengths;  // units
     engine::Vector3 stillAnchor{0.0f};

@@ -49,16 +49,31 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("maxWidth", &Scroll::maxWidth)
         .Field("characterSize", &Scroll::characterSize);
     registry.Register<ScoreCounter>("ScoreCounter");
-    registry.Register<MenuTitle>("MenuTitle").Field("title", &MenuTitle::title);
-    registry.Register<MenuLogo>("MenuLogo");
+    // The menu widgets' animator clips (assets/anim/hud) call these by name.
+    registry.Register<MenuTitle>("MenuTitle")
+        .Field("title", &MenuTitle::title)
+        .Method("ShowMeshes", &HudComponent::ShowMeshes);
+    registry.Register<MenuLogo>("MenuLogo").Method("ShowMeshes", &HudComponent::ShowMeshes);
     registry.Register<MenuButton>("MenuButton")
         .Field("id", &MenuButton::id)
         .Field("buttonType", &MenuButton::type)
-        .Field("text", &MenuButton::text);
-    registry.Register<RoundButton>("RoundButton").Field("id", &RoundButton::id);
+        .Field("text", &MenuButton::text)
+        .Method("ShowMeshes", &HudComponent::ShowMeshes)
+        .Method("FirePressedEvents", &MenuButton::FirePressedEvents)
+        .Method("FireOutEvents", &MenuButton::FireOutEvents);
+    registry.Register<RoundButton>("RoundButton")
+        .Field("id", &RoundButton::id)
+        .Method("ShowMeshes", &HudComponent::ShowMeshes)
+        .Method("FirePressedEvents", &RoundButton::FirePressedEvents);
     registry.Register<BackButton>("BackButton")
         .Field("id", &BackButton::id)
-        .Field("pressOnFocusLost", &BackButton::pressOnFocusLost);
+        .Field("pressOnFocusLost", &BackButton::pressOnFocusLost)
+        .Method("ShowMeshes", &HudComponent::ShowMeshes)
+        .Method("SetEscapeKeyListener", &BackButton::SetEscapeKeyListener)
+        .Method("CancelEscapeKeyListener", &BackButton::CancelEscapeKeyListener)
+        .Method("ReleasedEvents", &BackButton::ReleasedEvents)
+        .Method("FirePressedEvents", &BackButton::FirePressedEvents)
+        .Method("FireOutEvents", &BackButton::FireOutEvents);
     registry.Register<InputBox>("InputBox");
-    registry.Register<BallIcon>("BallIcon");
+    registry.Register<BallIcon>("BallIcon").Method("ShowMeshes", &HudComponent::ShowMeshes);
 }

@@ -119,11 +119,15 @@ void Game::BallSavedFrame() {
         extraBallSwitch->Glow(blinkSequance[static_cast<std::size_t>(animFrame)]);
         animFrame += 1;
     } else {
-        // Runs again on the next tick when no shot was pending (NextCutScene leaves the state alone).
-        display->AddText(sExtraBallUsedContinue, DisplayText::TYPE_SIMPLE_TEXT, nullptr, 0);
-        extraBallSwitch->SwitchOff();
-        ResetBall();
-        ignition = true;
+        // The closing tick runs again when no shot was pending (NextCutScene clears the chain first,
+        // the camera flies back on the tick after), but the message and the reset happen once.
+        if (animFrame == BALL_SAVED_STEPS) {
+            display->AddText(sExtraBallUsedContinue, DisplayText::TYPE_SIMPLE_TEXT, nullptr, 0);
+            extraBallSwitch->SwitchOff();
+            ResetBall();
+            ignition = true;
+            animFrame = BALL_SAVED_STEPS + 1;
+        }
         NextCutScene();
     }
     animationTimer.SetTime(BALL_SAVED_TICK);

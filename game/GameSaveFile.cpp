@@ -10,8 +10,6 @@
 #include "camera/MainCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/math/Euler.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Game.h"
@@ -29,120 +27,7 @@
 
 namespace {
 
-// A rotation as Euler degrees in the file; loading rebuilds the rotation.
-void Rotation(SaveArchive& a, engine::Quaternion& rotation) {
-    engine::Vector3 degrees = engine::Euler::FromQuaternion(rotation);
-    a.Value(degrees);
-    if (a.Loading()) {
-        rotation = engine::Euler::ToQuaternion(degrees);
-    }
-}
-
-void CameraRecord(SaveArchive& a, MainCamera& camera) {
-    engine::Transform& transform = camera.GetTransform();
-    // Saved while still gliding back from an earlier load: the file holds where the glide ends, so
-    // that the next load has a state to return to.
-    const bool gliding = camera.state == MainCamera::STATE_MOVE_SAVED_POSITION;
-    std::uint8_t state = gliding ? camera.savedState : camera.state;
-    a.Value(state, MainCamera::STATE_IDLE, MainCamera::STATE_START_INSERT_COIN, "camera state");
-    if (state == MainCamera::STATE_MOVE_SAVED_POSITION) {
-        a.Refuse("camera state out of range (7)");  // a glide that would never end
-    }
-    a.Value(camera.nextState);
-    engine::Vector3 position = gliding ? camera.savedPosition : transform.Position();
-    a.Value(position);
-    engine::Quaternion rotation = gliding ? camera.savedRotation : transform.Rotation();
-    Rotation(a, rotation);
-    a.Value(camera.followPosition);
-    a.Value(camera.followTarget);
-    a.Value(camera.prevTargetPosition);
-    a.Value(camera.moveTime);
-    a.Value(camera.moveEndTime);
-    a.Value(camera.startPosition);
-    a.Value(camera.endPosition);
-    a.Value(camera.startTarget);
-    a.Value(camera.endTarget);
-    if (a.Loading()) {
-        // The camera glides back to where it was.
-        camera.savedState = state;
-        camera.savedPosition = position;
-        camera.savedRotation = rotation;
-        camera.retSaveTime = 0.0f;
-        camera.state = MainCamera::STATE_MOVE_SAVED_POSITION;
-    }
-}
-
-void HandRecord(SaveArchive& a, Hand& hand) {
-    engine::Quaternion rotation = hand.body->Rotation();
-    Rotation(a, rotation);
-    a.Value(hand.pausedAngularVelocity);
-    if (a.Loading()) {
-        hand.body->SetRotation(rotation);
-    }
-}
-
-void BumperRecord(SaveArchive& a, Bumper& bumper) {
-    a.Value(bumper.state);
-    engine::Vector3 position = bumper.body->Position();
-    a.Value(position);
-    a.Value(bumper.pausedVelocity);
-    if (a.Loading()) {
-        bumper.body->SetPosition(position);
-    }
-}
-
-void PusherRecord(SaveArchive& a, Pusher& pusher) {
-    a.Value(pusher.addForce);
-    engine::Vector3 position = pusher.body->Position();
-    a.Value(position);
-    a.Value(pusher.pausedVelocity);
-    if (a.Loading()) {
-        pusher.body->SetPosition(position);
-    }
-}
-
-void BallRecord(SaveArchive& a, Ball& ball) {
-    engine::Vector3 position = ball.body->Position();
-    a.Value(position);
-    engine::Quaternion rotation = ball.body->Rotation();
-    Rotation(a, rotation);
-    a.Value(ball.pausedVelocity);
-    a.Value(ball.pausedAngularVelocity);
-    a.Value(ball.currEngineVolume);
-    a.Value(ball.dstEngineVolume);
-    a.Value(ball.albedoColor);
-    a.Value(ball.glowColor);
-    if (a.Loading()) {
-        ball.body->SetWorldPose(position, rotation);
-        ball.SetAlbedoColor(ball.albedoColor.r, ball.albedoColor.g, ball.albedoColor.b);
-        ball.SetGlowColor(ball.glowColor.r, ball.glowColor.g, ball.glowColor.b);
-    }
-}
-
-void LampRecord(SaveArchive& a, TableSwitch& lamp) {
-    bool switched = lamp.switched;
-    a.Value(switched);
-    if (a.Loading()) {
-        lamp.SetSwitched(switched);
-    }
-}
-
-void LampGroupRecord(SaveArchive& a, TableSwitchGroup& group) {
-    for (TableSwitch* lamp : group.switches) {
-        LampRecord(a, *lamp);
-    }
-}
-
-void TargetRecord(SaveArchive& a, TableHitSwitch& target) {
-    bool switched = target.switched;
-    a.Value(switched);
-    a.Value(target.glowTimer);
-    if (a.Loading()) {
-        target.switched = switched;
-        target.Glow(switched);
-    }
-}
-
+// The gearbox keeps no record of its own: its gear, then its gear lamps.
 void GearboxRecord(SaveArchive& a, Gearbox& gearbox) {
     std::int32_t gear = gearbox.gear;
     a.Value(gear);
@@ -150,22 +35,23 @@ void GearboxRecord(SaveArchive& a, Gearbox& gearbox) {
         gearbox.gear = gear;
     }
     for (TableSwitch* lamp : gearbox.gears) {
-        LampRecord(a, *lamp);
+        lamp->SaveRecord(a);
     }
 }
 
 }  // namespace
 
-// The file's layout, in order; the same walk writes, checks and loads.
+// The file's layout, in order; the same walk writes, checks and loads. The camera and the table
+// elements each walk their own record.
 void Game::SaveRecords(SaveArchive& a) {
-    CameraRecord(a, *mainCamera);
+    mainCamera->SaveRecord(a);
     for (Hand* hand : {leftHand, rightHand, rpmHand, upperLeftHand, upperRightHand}) {
-        HandRecord(a, *hand);
+        hand->SaveRecord(a);
     }
-    BumperRecord(a, *leftBumper);
-    BumperRecord(a, *rightBumper);
-    PusherRecord(a, *pusher);
-    BallRecord(a, *ball);
+    leftBumper->SaveRecord(a);
+    rightBumper->SaveRecord(a);
+    pusher->SaveRecord(a);
+    ball->SaveRecord(a);
 
     // The values the frame step switches on or indexes its tables with are checked: a damaged file
     // is refused rather than played into a state the game has no way out of.
@@ -218,19 +104,17 @@ void Game::SaveRecords(SaveArchive& a) {
     }
     a.Value(sensorCameraLerpSpeedMultiplier);
 
-    LampGroupRecord(a, *nitrosLights);
-    for (TableHitSwitch* target : nitrosSwitches->switches) {
-        TargetRecord(a, *target);
-    }
-    LampGroupRecord(a, *rpmLights);
-    LampGroupRecord(a, *driftLights);
+    nitrosLights->SaveRecord(a);
+    nitrosSwitches->SaveRecord(a);
+    rpmLights->SaveRecord(a);
+    driftLights->SaveRecord(a);
     for (TableSwitch* lamp : {driftSwitch, chickExtraBall0Switch, chickExtraBall1Switch, extraBallSwitch}) {
-        LampRecord(a, *lamp);
+        lamp->SaveRecord(a);
     }
-    TargetRecord(a, *extraBallHitSwitch);
-    LampRecord(a, *scoreMultiplierSwitch);
-    LampGroupRecord(a, *scoreMultiplierSwitches);
-    LampGroupRecord(a, *gears);
+    extraBallHitSwitch->SaveRecord(a);
+    scoreMultiplierSwitch->SaveRecord(a);
+    scoreMultiplierSwitches->SaveRecord(a);
+    gears->SaveRecord(a);
     GearboxRecord(a, *gearbox);
 
     a.Value(ambient);

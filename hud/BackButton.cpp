@@ -4,39 +4,17 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 
-int BackButton::PARAM_STATE = WidgetAnimator::StringToHash("state");
-
 namespace {
 constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
 }
 
-void BackButton::Awake() {
-    ShowMeshes(false);
-    animator = std::make_unique<WidgetAnimator>(
-        "BackButton", GetObject(),
-        [this](const std::string& call) {
-            if (call == "SetEscapeKeyListener") {
-                SetEscapeKeyListener();
-            } else if (call == "CancelEscapeKeyListener") {
-                CancelEscapeKeyListener();
-            } else if (call == "ReleasedEvents") {
-                ReleasedEvents();
-            } else if (call == "FirePressedEvents") {
-                FirePressedEvents();
-            } else if (call == "FireOutEvents") {
-                FireOutEvents();
-            }
-        },
-        [this](bool shown) { ShowMeshes(shown); });
-}
-
 void BackButton::GoIn() {
     Hud::instance->AddVisibleComponent(this);
-    animator->SetInteger(PARAM_STATE, STATE_IN);
+    SetState(STATE_IN);
 }
 
 void BackButton::GoOut() {
-    animator->SetInteger(PARAM_STATE, STATE_OUT);
+    SetState(STATE_OUT);
 }
 
 bool BackButton::PointerReleased(const engine::RaycastHit& hit) {
@@ -52,7 +30,7 @@ void BackButton::EscapeKeyDown() {
 }
 
 void BackButton::Press() {
-    animator->SetInteger(PARAM_STATE, STATE_PRESSED);
+    SetState(STATE_PRESSED);
     fireEvents = true;
     Hud::instance->inputPaused = true;
 }

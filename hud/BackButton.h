@@ -5,12 +5,10 @@
 // its go-out animation reports Game::ButtonOut; its clips make it the back-key listener and cancel it.
 
 #include <cstdint>
-#include <memory>
 
-#include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+#include "hud/AnimatedWidget.h"
 
-class BackButton : public HudComponent {
+class BackButton : public AnimatedWidget {
 public:
     enum ID : std::int32_t {
         UNDEFINED = 0,
@@ -25,17 +23,13 @@ public:
         CLOSE_HIGHSCORES = 9,
         CLOSE_PRIVACY_POLICY = 12,
     };
-    static int PARAM_STATE;  ///< hash of "state"
 
     ID id = UNDEFINED;  ///< scene
     /// Pressed when the app loses focus while it is the back-key listener (scene-set).
     bool pressOnFocusLost = false;
     /// A press is under way and its reports are still due.
     bool fireEvents = false;
-    std::unique_ptr<WidgetAnimator> animator;
 
-    /// Starts out of view with its animator.
-    void Awake() override;
     /// Adds itself to the HUD's visible widgets and comes in.
     void GoIn() override;
     void GoOut() override;

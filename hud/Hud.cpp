@@ -18,11 +18,11 @@
 #include "hud/Display.h"
 #include "hud/InputBox.h"
 #include "hud/MenuButton.h"
+#include "hud/MenuFocus.h"
 #include "hud/MenuLogo.h"
 #include "hud/MenuTitle.h"
 #include "hud/RoundButton.h"
 #include "hud/TextBox.h"
-#include "hud/WidgetAnimator.h"
 #include "text/LocalizedText.h"
 
 Hud* Hud::instance = nullptr;
@@ -37,7 +37,7 @@ engine::Vector3 MeshExtents(const engine::Component& widget) {
 
 }  // namespace
 
-Hud::Hud() {
+Hud::Hud() : menuFocus(std::make_unique<MenuFocus>()) {
     instance = this;
 }
 
@@ -161,7 +161,6 @@ void Hud::FindWidgets() {
 }
 
 void Hud::ManagedUpdate() {
-    WidgetAnimator::UpdateAll(engine::Time::DeltaTime());
     if (inputBox->IsShown()) {
         inputBox->ManagedUpdate();
     }
@@ -192,6 +191,8 @@ engine::RaycastHit Hud::CastRay(float x, float y) {
 
 bool Hud::GetInput() {
     if (inputPaused) {
+        // A press plays out, or the nickname dialog is open: only the dialog's buttons take keys.
+        menuFocus->Update(*this, inputBox->IsShown());
         return true;
     }
     const std::vector<engine::Touch>& touches = engine::Input::Touches();
@@ -207,9 +208,12 @@ bool Hud::GetInput() {
             escapeKeyListener->EscapeKeyDown();
             return true;
         }
+        if (menuFocus->Update(*this, true)) {
+            return true;
+        }
         for (const engine::Touch& touch : touches) {
-            if (touch.phase != engine::TouchPhase::Began) {
-                continue;
+            if (touch.phase != engine::TouchPhase::Began || touch.fromKey) {
+                continue;  // keys press no widget where their touch lands
             }
             const engine::RaycastHit hit = CastRay(touch.x, touch.y);
             if (hit.object != nullptr) {
@@ -225,6 +229,7 @@ bool Hud::GetInput() {
         selectedHudComponent = nullptr;
         fingerId = -1;
     } else {
+        menuFocus->Update(*this, false);  // a finger holds a widget: keys wait
         for (const engine::Touch& touch : touches) {
             if (touch.fingerId != fingerId) {
                 continue;
@@ -233,15 +238,7 @@ bool Hud::GetInput() {
                 selectedHudComponent->PointerDragged(CastRay(touch.x, touch.y));
             } else if (touch.phase == engine::TouchPhase::Ended ||
                        touch.phase == engine::TouchPhase::Canceled) {
-                HudComponent* widget = selectedHudComponent;
-                if (widget->PointerReleased(CastRay(touch.x, touch.y))) {
-                    if (dynamic_cast<MenuButton*>(widget) != nullptr) {
-                        buttonPressedSpeaker->Play();
-                    } else if (dynamic_cast<BackButton*>(widget) != nullptr ||
-                               dynamic_cast<RoundButton*>(widget) != nullptr) {
-                        buttonBackSpeaker->Play();
-                    }
-                }
+                ReleaseWidget(*selectedHudComponent, CastRay(touch.x, touch.y));
                 selectedHudComponent = nullptr;
                 fingerId = -1;
             }
@@ -249,6 +246,19 @@ bool Hud::GetInput() {
         }
     }
     return selectedHudComponent != nullptr;
+}
+
+bool Hud::ReleaseWidget(HudComponent& widget, const engine::RaycastHit& hit) {
+    if (!widget.PointerReleased(hit)) {
+        return false;
+    }
+    if (dynamic_cast<MenuButton*>(&widget) != nullptr) {
+        buttonPressedSpeaker->Play();
+    } else if (dynamic_cast<BackButton*>(&widget) != nullptr ||
+               dynamic_cast<RoundButton*>(&widget) != nullptr) {
+        buttonBackSpeaker->Play();
+    }
+    return true;
 }
 
 // Widens the HUD camera's vertical field of view until the widget plane it sees at the HUD's depth

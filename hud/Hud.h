@@ -1,10 +1,12 @@
 #pragma once
 // The one controller of the HUD layer: it finds every widget by name when the scene starts, offers
-// them to the rest of the game as fields, keeps the list of widgets shown, routes input to widgets and
-// lays the corner anchors out. The game controller drives it (GetInput, ManagedUpdate, DoLayout).
+// them to the rest of the game as fields, keeps the list of widgets shown, routes input to widgets
+// (pointer taps by ray cast, menu keys through its MenuFocus) and lays the corner anchors out. The game
+// controller drives it (GetInput, ManagedUpdate, DoLayout).
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class Display;
 class TextBox;
 class InputBox;
 class LocalizedText;
+class MenuFocus;
 namespace engine {
 class Object;
 class AudioSource;
@@ -82,6 +85,7 @@ public:
     LocalizedText* localizedText = nullptr;
     bool drawFPS = false;
     std::vector<HudComponent*> visibleComponents;  ///< widgets shown, in the order they went in
+    std::unique_ptr<MenuFocus> menuFocus;          ///< the keyboard and gamepad focus of the menus
 
     Hud();
     ~Hud() override;
@@ -92,6 +96,8 @@ public:
     void ManagedUpdate();
     /// Routes this frame's input to the widgets; true when the HUD took it.
     bool GetInput();
+    /// Lets the widget go as a lifted finger does (hit: where); true when it acted, with its click.
+    bool ReleaseWidget(HudComponent& widget, const engine::RaycastHit& hit);
     /// Places the corner anchors for the screen's size: the back buttons top right, the maker's logo
     /// bottom left, the ball icons top left, each a margin of 1.5 % of the longer side from the corners.
     void DoLayout();

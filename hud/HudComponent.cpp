@@ -8,7 +8,7 @@
 #include "hud/TextRenderer.h"
 #include "hud/TextTexture.h"
 
-void HudComponent::ShowMeshes(bool shown) const {
+void HudComponent::ShowMeshes(bool shown) {
     for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
         renderer->enabled = shown;
     }

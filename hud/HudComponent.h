@@ -46,10 +46,10 @@ public:
     /// own; made on first call at pixelsPerUnit of the mesh's front face (at most 1024 wide).
     const std::shared_ptr<engine::RenderTexture>& TextTexture(float pixelsPerUnit = 256.0f);
 
-protected:
     /// Shows or hides the meshes of the widget's object and its children, and with them the colliders
-    /// that make it touchable: the end poses of the widget's go-in and go-out (a widget starts out).
-    void ShowMeshes(bool shown) const;
+    /// that make it touchable. A widget starts out (hidden); its animator's clips call this at their
+    /// start and at the end of a go-out.
+    void ShowMeshes(bool shown);
 
 private:
     std::shared_ptr<engine::RenderTexture> textTexture;

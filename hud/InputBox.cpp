@@ -160,8 +160,8 @@ void InputBox::ManagedUpdate() {
     }
     // Taps: the first finger down in this frame, on the field or a button.
     for (const engine::Touch& touch : engine::Input::Touches()) {
-        if (!shown || touch.phase != engine::TouchPhase::Began) {
-            continue;
+        if (!shown || touch.phase != engine::TouchPhase::Began || touch.fromKey) {
+            continue;  // a key's touch is no tap (Space types, Return is done)
         }
         const engine::RaycastHit hit = Hud::instance->CastRay(touch.x, touch.y);
         if (hit.object != nullptr && hit.object == okButton) {

@@ -46,6 +46,10 @@ public:
     /// User-perceived characters of the field's text (a base letter with its marks counts once).
     int GetNumberOfUnicodeChars() const;
 
+    /// The OK and Cancel buttons' objects (what taps hit and the menu focus moves between).
+    engine::Object* OkButton() const { return okButton; }
+    engine::Object* CancelButton() const { return cancelButton; }
+
     /// One frame of the open dialog's input: typing, editing keys, taps.
     void ManagedUpdate();
     /// Appends typed or pasted UTF-8 (controls dropped, up to the character limit).

@@ -12,7 +12,6 @@ const engine::Color MenuButton::lbc{0.0f, 0.0f, 0.0f, 0.0f};
 const engine::Color MenuButton::tcEnabled{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color MenuButton::tcDisabled{0.5f, 0.5f, 0.5f, 1.0f};
 const engine::Color MenuButton::oc{0.0f, 0.0f, 0.0f, 1.0f};
-int MenuButton::PARAM_STATE = WidgetAnimator::StringToHash("state");
 
 namespace {
 constexpr int STATE_IN = 1, STATE_PRESSED = 2, STATE_OUT = 3;
@@ -79,27 +78,16 @@ RoundButton* RoundChild(engine::Object& self, const char* path) {
 }  // namespace
 
 void MenuButton::Awake() {
-    ShowMeshes(false);
+    AnimatedWidget::Awake();
     localizedText = GetObject().GetComponentOptional<LocalizedText>();
     plusButton = RoundChild(GetObject(), "buttonPlusAnchor/buttonPlus");
     minusButton = RoundChild(GetObject(), "buttonMinusAnchor/buttonMinus");
-    animator = std::make_unique<WidgetAnimator>(
-        "MenuButton", GetObject(), [this](const std::string& call) { Animation(call); },
-        [this](bool shown) { ShowMeshes(shown); });
-}
-
-void MenuButton::Animation(const std::string& call) {
-    if (call == "FirePressedEvents") {
-        FirePressedEvents();
-    } else if (call == "FireOutEvents") {
-        FireOutEvents();
-    }
 }
 
 void MenuButton::GoIn() {
     Hud::instance->AddVisibleComponent(this);
     RenderText();
-    animator->SetInteger(PARAM_STATE, STATE_IN);
+    SetState(STATE_IN);
     if (plusButton != nullptr && minusButton != nullptr) {
         plusButton->GoIn();
         minusButton->GoIn();
@@ -107,7 +95,7 @@ void MenuButton::GoIn() {
 }
 
 void MenuButton::GoOut() {
-    animator->SetInteger(PARAM_STATE, STATE_OUT);
+    SetState(STATE_OUT);
     if (plusButton != nullptr && minusButton != nullptr) {
         plusButton->GoOut();
         minusButton->GoOut();
@@ -125,7 +113,7 @@ bool MenuButton::PointerReleased(const engine::RaycastHit& hit) {
     if (hit.object != &GetObject() || !isEnabled || type != BUTTON) {
         return false;
     }
-    animator->SetInteger(PARAM_STATE, STATE_PRESSED);
+    SetState(STATE_PRESSED);
     fireEvents = true;
     Hud::instance->inputPaused = true;
     return true;

@@ -5,17 +5,15 @@
 // gone); a value field brings its + and − round buttons in and out with itself.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/math/Types.h"
-#include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+#include "hud/AnimatedWidget.h"
 
 class LocalizedText;
 class RoundButton;
 
-class MenuButton : public HudComponent {
+class MenuButton : public AnimatedWidget {
 public:
     enum ID : std::int32_t {
         UNDEFINED = 0,
@@ -80,7 +78,6 @@ public:
     static const engine::Color tcEnabled;   ///< caption colour
     static const engine::Color tcDisabled;  ///< caption colour of a disabled button
     static const engine::Color oc;          ///< outline colour
-    static int PARAM_STATE;                 ///< hash of "state"
 
     bool isEnabled = true;
     ID id = UNDEFINED;            ///< scene
@@ -89,7 +86,6 @@ public:
     bool fireEvents = false;
     std::string freeText;
     bool textData = false;  ///< the choice mark of YES_SELECTED and NO_SELECTED
-    std::unique_ptr<WidgetAnimator> animator;
 
     /// Starts out of view with its animator and text service.
     void Awake() override;
@@ -120,8 +116,6 @@ public:
     RoundButton* minusButton = nullptr;
 
 private:
-    void Animation(const std::string& call);
-
     LocalizedText* localizedText = nullptr;
     std::string paintedCaption;
     engine::Color paintedTextColor{1.0f}, paintedBackground{0.0f};

@@ -1,19 +1,7 @@
 #pragma once
-// An animated logo of the menus (the game's title logo, the pinball logo, the maker's logo).
+// An animated logo of the menus (the game's title logo, the pinball logo, the maker's logo): it only
+// goes in and out.
 
-#include <memory>
+#include "hud/AnimatedWidget.h"
 
-#include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
-
-class MenuLogo : public HudComponent {
-public:
-    static int PARAM_STATE;  ///< hash of "state"
-    std::unique_ptr<WidgetAnimator> animator;
-
-    /// Starts out of view with its animator.
-    void Awake() override;
-    /// Adds itself to the HUD's visible widgets and comes in.
-    void GoIn() override;
-    void GoOut() override;
-};
+class MenuLogo : public AnimatedWidget {};

@@ -5,8 +5,6 @@
 #include "hud/TextRenderer.h"
 #include "text/LocalizedText.h"
 
-int MenuTitle::PARAM_STATE = WidgetAnimator::StringToHash("state");
-
 const char* MenuTitle::Key(std::int32_t t) {
     static const char* const KEYS[] = {
         "MAIN_MENU", "QUIT_MENU", "PAUSE_MENU", "ABOUT_MENU",       "TUTORIAL", "SETTINGS",      "LANGUAGE",
@@ -20,20 +18,14 @@ void MenuTitle::GoIn(TITLE t) {
 }
 
 void MenuTitle::Awake() {
-    ShowMeshes(false);
+    AnimatedWidget::Awake();
     localizedText = GetObject().GetComponentOptional<LocalizedText>();
-    animator = std::make_unique<WidgetAnimator>(
-        "MenuTitle", GetObject(), [](const std::string&) {}, [this](bool shown) { ShowMeshes(shown); });
 }
 
 void MenuTitle::GoIn() {
     Hud::instance->AddVisibleComponent(this);
     RenderText();
-    animator->SetInteger(PARAM_STATE, 1);
-}
-
-void MenuTitle::GoOut() {
-    animator->SetInteger(PARAM_STATE, 2);
+    SetState(1);
 }
 
 void MenuTitle::RenderText() {

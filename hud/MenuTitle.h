@@ -3,15 +3,13 @@
 // controller brings it in with the screen's title and the HUD's hide operations send it out.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+#include "hud/AnimatedWidget.h"
 
 class LocalizedText;
 
-class MenuTitle : public HudComponent {
+class MenuTitle : public AnimatedWidget {
 public:
     enum TITLE : std::int32_t {
         MAIN_MENU = 0,
@@ -28,10 +26,7 @@ public:
         PRIVACY_POLICY = 12,
     };
 
-    static int PARAM_STATE;  ///< hash of "state"
-
     TITLE title = MAIN_MENU;
-    std::unique_ptr<WidgetAnimator> animator;
 
     /// title = t without a repaint.
     void SetTitle(TITLE t) { title = t; }
@@ -41,7 +36,6 @@ public:
     void Awake() override;
     /// Adds itself to the HUD's visible widgets, repaints and comes in.
     void GoIn() override;
-    void GoOut() override;
     /// The key of a title ("" above the last one).
     static const char* Key(std::int32_t t);
     /// The caption last painted.

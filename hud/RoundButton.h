@@ -4,12 +4,10 @@
 // the controller (Game::ButtonPressed).
 
 #include <cstdint>
-#include <memory>
 
-#include "hud/HudComponent.h"
-#include "hud/WidgetAnimator.h"
+#include "hud/AnimatedWidget.h"
 
-class RoundButton : public HudComponent {
+class RoundButton : public AnimatedWidget {
 public:
     enum ID : std::int32_t {
         UNDEFINED = 0,
@@ -24,17 +22,13 @@ public:
         GRAPHICS_FRAME_RATE_UP = 9,
         GRAPHICS_FRAME_RATE_DOWN = 10,
     };
-    static int PARAM_STATE;  ///< hash of "state"
     static int PARAM_CLICK;  ///< hash of "click"
 
     ID id = UNDEFINED;  ///< scene
-    std::unique_ptr<WidgetAnimator> animator;
 
-    /// Starts out of view with its animator.
-    void Awake() override;
-    /// Neither touches the HUD's visible list.
+    /// Comes in ("state" 1) without touching the HUD's visible list; going out ("state" 2) does not
+    /// touch it either.
     void GoIn() override;
-    void GoOut() override;
     bool PointerReleased(const engine::RaycastHit& hit) override;
     /// Called by the click animation.
     void FirePressedEvents();

@@ -1,5 +1,7 @@
 #include "persistence/SaveArchive.h"
 
+#include "engine/math/Euler.h"
+
 template <class T, class Read, class Write>
 void SaveArchive::Field(T& v, Read read, Write write) {
     switch (mode) {
@@ -100,4 +102,12 @@ void SaveArchive::Value(engine::Color& v) {
     Value(v.r);
     Value(v.g);
     Value(v.b);
+}
+
+void SaveArchive::Rotation(engine::Quaternion& rotation) {
+    engine::Vector3 degrees = engine::Euler::FromQuaternion(rotation);
+    Value(degrees);
+    if (Loading()) {
+        rotation = engine::Euler::ToQuaternion(degrees);
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One walk over the fields of a saved game serves three passes: writing them, checking that a file
 // holds every one of them (reading into scratch values, nothing changes), and loading them into the
-// fields. The saved-game layout is written once, as a sequence of Value calls (Game::SaveGame and
-// LoadGame); a load runs the check pass first, so a short or damaged file changes nothing.
+// fields. The saved-game layout is written once, as a sequence of Value calls (Game::SaveRecords and
+// the SaveRecord of the camera and of each table element it calls); a load runs the check pass first,
+// so a short or damaged file changes nothing.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,8 @@ public:
     void Value(engine::Vector3& v);
     /// Three floats red, green, blue; the alpha is not in the file and stays.
     void Value(engine::Color& v);
+    /// A rotation as three floats of Euler degrees; loading rebuilds the rotation from them.
+    void Rotation(engine::Quaternion& rotation);
 
 private:
     template <class T, class Read, class Write>

@@ -20,7 +20,9 @@ std::vector<std::uint8_t> Code(std::int16_t code) {
 HighscoreServer::HighscoreServer(asio::io_context& ioIn, ServerSettings settingsIn, ScoreStore& storeIn)
     : io(ioIn),
       acceptor(ioIn),
+      webAcceptor(ioIn),
       acceptRetry(ioIn),
+      webAcceptRetry(ioIn),
       refusalTimer(ioIn),
       settings(std::move(settingsIn)),
       store(storeIn),
@@ -72,28 +74,39 @@ bool HighscoreServer::Start(std::string& error) {
         error = "bad bind address " + settings.bind + ": " + failure.message();
         return false;
     }
-    asio::ip::tcp::endpoint endpoint(address, settings.port);
-    acceptor.open(endpoint.protocol(), failure);
-    if (!failure) {
-        acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), failure);
-    }
-    if (!failure) {
-        acceptor.bind(endpoint, failure);
-    }
-    if (!failure) {
-        acceptor.listen(asio::socket_base::max_listen_connections, failure);
-    }
-    if (failure) {
-        error = "cannot listen on " + settings.bind + ":" + std::to_string(settings.port) + ": " +
-                failure.message();
+    if (!Listen(acceptor, address, settings.port, error) ||
+        !Listen(webAcceptor, address, settings.webPort, error)) {
         return false;
     }
     port = acceptor.local_endpoint().port();
+    webPort = webAcceptor.local_endpoint().port();
     lastRefusalFlush = std::chrono::steady_clock::now();
     // From here on only the writer thread touches the store.
     writer.Start();
     ArmRefusalTimer();
-    Accept();
+    Accept(acceptor, false);
+    Accept(webAcceptor, true);
+    return true;
+}
+
+bool HighscoreServer::Listen(asio::ip::tcp::acceptor& listener, const asio::ip::address& address,
+                             std::uint16_t at, std::string& error) {
+    asio::error_code failure;
+    asio::ip::tcp::endpoint endpoint(address, at);
+    listener.open(endpoint.protocol(), failure);
+    if (!failure) {
+        listener.set_option(asio::ip::tcp::acceptor::reuse_address(true), failure);
+    }
+    if (!failure) {
+        listener.bind(endpoint, failure);
+    }
+    if (!failure) {
+        listener.listen(asio::socket_base::max_listen_connections, failure);
+    }
+    if (failure) {
+        error = "cannot listen on " + settings.bind + ":" + std::to_string(at) + ": " + failure.message();
+        return false;
+    }
     return true;
 }
 
@@ -116,28 +129,30 @@ void HighscoreServer::FlushRefusals() {
     lastRefusalFlush = now;
 }
 
-void HighscoreServer::Accept() {
-    acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (stopping) {
-            return;
-        }
-        if (error) {
-            // Out of descriptors or similar: try again shortly instead of spinning or giving up.
-            Log("-", "accept failed: " + error.message());
-            acceptRetry.expires_after(std::chrono::milliseconds(100));
-            acceptRetry.async_wait([this](const asio::error_code& cancelled) {
-                if (!cancelled && !stopping) {
-                    Accept();
-                }
-            });
-            return;
-        }
-        Admit(std::move(socket));
-        Accept();
-    });
+void HighscoreServer::Accept(asio::ip::tcp::acceptor& listener, bool web) {
+    listener.async_accept(
+        [this, &listener, web](const asio::error_code& error, asio::ip::tcp::socket socket) {
+            if (stopping) {
+                return;
+            }
+            if (error) {
+                // Out of descriptors or similar: try again shortly instead of spinning or giving up.
+                Log("-", "accept failed: " + error.message());
+                asio::steady_timer& retry = web ? webAcceptRetry : acceptRetry;
+                retry.expires_after(std::chrono::milliseconds(100));
+                retry.async_wait([this, &listener, web](const asio::error_code& cancelled) {
+                    if (!cancelled && !stopping) {
+                        Accept(listener, web);
+                    }
+                });
+                return;
+            }
+            Admit(std::move(socket), web);
+            Accept(listener, web);
+        });
 }
 
-void HighscoreServer::Admit(asio::ip::tcp::socket socket) {
+void HighscoreServer::Admit(asio::ip::tcp::socket socket, bool web) {
     asio::error_code ignored;
     asio::ip::tcp::endpoint remote = socket.remote_endpoint(ignored);
     if (ignored) {
@@ -164,7 +179,7 @@ void HighscoreServer::Admit(asio::ip::tcp::socket socket) {
     }
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     std::string peer = remote.address().to_string() + ":" + std::to_string(remote.port());
-    auto session = std::make_shared<Session>(std::move(socket), *this, peer, key, ++nextSerial);
+    auto session = std::make_shared<Session>(std::move(socket), *this, peer, key, ++nextSerial, web);
     sessions[session->Serial()] = session;
     ++perAddress[key];
     session->Start();
@@ -288,7 +303,9 @@ void HighscoreServer::Stop() {
     stopping = true;
     asio::error_code ignored;
     acceptor.close(ignored);
+    webAcceptor.close(ignored);
     acceptRetry.cancel();
+    webAcceptRetry.cancel();
     refusalTimer.cancel();
     auto open = sessions;
     for (auto& [serial, weak] : open) {

@@ -7,7 +7,9 @@
 // per-address rate limits and connection caps, the oldest waiting connection gives way to a new one when the
 // server is full, and refusals are summed up in one log line per address and interval. Refuses
 // what it cannot serve with the error code the protocol allows, or by closing the connection. One
-// log line per request.
+// log line per request. It listens twice: on the TCP port for the game, and on the web port for
+// browsers, which reach the same frames over WebSocket (one frame per binary message); both share
+// every limit, the table and the store.
 
 #include <asio.hpp>
 #include <chrono>
@@ -40,8 +42,9 @@ public:
 
     /// Loads the world table, binds, listens, starts the writer and accepting; false with error.
     bool Start(std::string& error);
-    /// The port actually bound (useful with --port 0).
+    /// The ports actually bound (useful with --port 0 and --web-port 0).
     std::uint16_t Port() const { return port; }
+    std::uint16_t WebPort() const { return webPort; }
     /// Scores in the store when the server started.
     std::int64_t StoredAtStart() const { return storedAtStart; }
     /// Stops accepting, closes every connection, commits what is queued and logs the refusals.
@@ -62,8 +65,11 @@ public:
     static std::string AddressKey(const asio::ip::address& address);
 
 private:
-    void Accept();
-    void Admit(asio::ip::tcp::socket socket);
+    /// Binds and listens on one port; false with error.
+    bool Listen(asio::ip::tcp::acceptor& listener, const asio::ip::address& address, std::uint16_t at,
+                std::string& error);
+    void Accept(asio::ip::tcp::acceptor& listener, bool web);
+    void Admit(asio::ip::tcp::socket socket, bool web);
     /// Closes the oldest connection that is not being served; false when every one is.
     bool EvictOldest();
     void FlushRefusals();
@@ -73,7 +79,9 @@ private:
 
     asio::io_context& io;
     asio::ip::tcp::acceptor acceptor;
+    asio::ip::tcp::acceptor webAcceptor;
     asio::steady_timer acceptRetry;
+    asio::steady_timer webAcceptRetry;
     asio::steady_timer refusalTimer;
     ServerSettings settings;
     ScoreStore& store;
@@ -88,5 +96,6 @@ private:
     std::uint64_t nextSerial = 0;
     std::int64_t storedAtStart = 0;
     std::uint16_t port = 0;
+    std::uint16_t webPort = 0;
     bool stopping = false;
 };

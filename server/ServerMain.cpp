@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
             io.stop();
         }
     });
+    HighscoreServer::Log(
+        "-", "listening for WebSocket on " + settings.bind + ":" + std::to_string(server.WebPort()));
     HighscoreServer::Log("-", "listening on " + settings.bind + ":" + std::to_string(server.Port()) + ", " +
                                   std::to_string(server.StoredAtStart()) + " scores stored, table of " +
                                   std::to_string(settings.tableSize));

@@ -19,7 +19,8 @@ bool Number(std::string_view text, T& value, T low, T high) {
 }  // namespace
 
 const char* ServerSettings::Usage() {
-    return "usage: korvane-server [--bind ADDRESS] [--port N] [--db PATH|postgresql://URI] [--table-size N]\n"
+    return "usage: korvane-server [--bind ADDRESS] [--port N] [--web-port N] [--db PATH|postgresql://URI]\n"
+           "                      [--table-size N] [--web-handshake-ms N]\n"
            "                      [--max-pairs N] [--idle-timeout-ms N] [--rate-limit N] [--rate-burst N]\n"
            "                      [--max-connections N] [--max-per-address N] [--first-request-ms N]\n"
            "                      [--max-lifetime-ms N] [--refusal-log-ms N] [--max-queued-bytes N]\n"
@@ -45,6 +46,11 @@ bool ServerSettings::Parse(int argc, const char* const* argv, std::string& error
         } else if (flag == "--port") {
             ok = Number(value, port32, 0, 65535);
             port = static_cast<std::uint16_t>(port32);
+        } else if (flag == "--web-port") {
+            ok = Number(value, port32, 0, 65535);
+            webPort = static_cast<std::uint16_t>(port32);
+        } else if (flag == "--web-handshake-ms") {
+            ok = Number(value, webHandshakeMillis, 1, 3600000);
         } else if (flag == "--db") {
             db = value;
             ok = !db.empty();

@@ -5,15 +5,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/math/Euler.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/BodyPause.h"
 #include "table/ElementParts.h"
 
@@ -153,7 +151,7 @@ void Ball::SetGlowColor(float r, float g, float b) {
         meshRenderer->OwnMaterial().SetColor(Game::_EmissionColorID, glowColor);
     }
     if (pointLight != nullptr) {
-        pointLight->enabled = r > 0.001f || g > 0.001f || b > 0.001f;
+        pointLight->enabled = r > GLOW_THRESHOLD || g > GLOW_THRESHOLD || b > GLOW_THRESHOLD;
         pointLight->color = glowColor;
     }
 }
@@ -191,35 +189,20 @@ void Ball::Resume() {
     paused = false;
 }
 
-void Ball::Save(ValueWriter& writer) const {
-    const engine::Vector3 position = body->Position();
-    const engine::Vector3 angles = engine::Euler::FromQuaternion(body->Rotation());
-    writer.WriteVector(position.x, position.y, position.z);
-    writer.WriteVector(angles.x, angles.y, angles.z);
-    writer.WriteVector(pausedVelocity.x, pausedVelocity.y, pausedVelocity.z);
-    writer.WriteVector(pausedAngularVelocity.x, pausedAngularVelocity.y, pausedAngularVelocity.z);
-    writer.WriteFloat(currEngineVolume);
-    writer.WriteFloat(dstEngineVolume);
-    writer.WriteVector(albedoColor.r, albedoColor.g, albedoColor.b);
-    writer.WriteVector(glowColor.r, glowColor.g, glowColor.b);
-}
-
-bool Ball::Load(ValueReader& reader) {
-    engine::Vector3 position, angles, velocity, spin, albedo, glow;
-    float curr = 0.0f, dst = 0.0f;
-    if (!reader.ReadVector(position.x, position.y, position.z) ||
-        !reader.ReadVector(angles.x, angles.y, angles.z) ||
-        !reader.ReadVector(velocity.x, velocity.y, velocity.z) ||
-        !reader.ReadVector(spin.x, spin.y, spin.z) || !reader.ReadFloat(curr) || !reader.ReadFloat(dst) ||
-        !reader.ReadVector(albedo.x, albedo.y, albedo.z) || !reader.ReadVector(glow.x, glow.y, glow.z)) {
-        return false;
+void Ball::SaveRecord(SaveArchive& a) {
+    engine::Vector3 position = body->Position();
+    a.Value(position);
+    engine::Quaternion rotation = body->Rotation();
+    a.Rotation(rotation);
+    a.Value(pausedVelocity);
+    a.Value(pausedAngularVelocity);
+    a.Value(currEngineVolume);
+    a.Value(dstEngineVolume);
+    a.Value(albedoColor);
+    a.Value(glowColor);
+    if (a.Loading()) {
+        body->SetWorldPose(position, rotation);
+        SetAlbedoColor(albedoColor.r, albedoColor.g, albedoColor.b);
+        SetGlowColor(glowColor.r, glowColor.g, glowColor.b);
     }
-    body->SetWorldPose(position, engine::Euler::ToQuaternion(angles));
-    pausedVelocity = velocity;
-    pausedAngularVelocity = spin;
-    currEngineVolume = curr;
-    dstEngineVolume = dst;
-    SetAlbedoColor(albedo.x, albedo.y, albedo.z);
-    SetGlowColor(glow.x, glow.y, glow.z);
-    return true;
 }

@@ -14,8 +14,7 @@ class Light;
 class MeshRenderer;
 class RigidBody;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class Ball : public engine::Component, public Pausable {
 public:
@@ -67,10 +66,9 @@ public:
     void Pause() override;
     void Resume() override;
 
-    /// Saved-game record: position, rotation, paused velocities, engine levels, colours.
-    void Save(ValueWriter& writer) const;
-    /// Reads what Save wrote; the velocities take effect at the next Resume. False on a short read.
-    bool Load(ValueReader& reader);
+    /// Saved-game record (written, checked or loaded by the archive's pass): position, rotation,
+    /// paused velocities, engine levels, colours. Loaded velocities take effect at the next Resume.
+    void SaveRecord(SaveArchive& archive);
 
 private:
     engine::AudioSource* engineSpeaker = nullptr;

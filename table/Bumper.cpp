@@ -5,8 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
 #include "game/PlayStats.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/AxisTravel.h"
 #include "table/BodyPause.h"
 #include "table/ElementParts.h"
@@ -77,24 +76,14 @@ void Bumper::Reset() {
     state = 0;
 }
 
-void Bumper::Save(ValueWriter& writer) const {
-    const engine::Vector3 position = body->Position();
-    writer.WriteByte(state);
-    writer.WriteVector(position.x, position.y, position.z);
-    writer.WriteVector(pausedVelocity.x, pausedVelocity.y, pausedVelocity.z);
-}
-
-bool Bumper::Load(ValueReader& reader) {
-    std::uint8_t loadedState = 0;
-    engine::Vector3 position, velocity;
-    if (!reader.ReadByte(loadedState) || !reader.ReadVector(position.x, position.y, position.z) ||
-        !reader.ReadVector(velocity.x, velocity.y, velocity.z)) {
-        return false;
+void Bumper::SaveRecord(SaveArchive& a) {
+    a.Value(state);
+    engine::Vector3 position = body->Position();
+    a.Value(position);
+    a.Value(pausedVelocity);
+    if (a.Loading()) {
+        body->SetPosition(position);
     }
-    state = loadedState;
-    body->SetPosition(position);
-    pausedVelocity = velocity;
-    return true;
 }
 
 void Bumper::Pause() {

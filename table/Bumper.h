@@ -15,8 +15,7 @@ class AudioSource;
 class RigidBody;
 class Transform;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class Bumper : public engine::Component, public Pausable {
 public:
@@ -39,9 +38,9 @@ public:
     /// Any collision that begins with the kicker starts (or restarts) a kick.
     void OnCollisionBegin(const engine::Collision& collision) override;
 
-    /// Saved-game record: state, world position, paused velocity.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    /// Saved-game record (written, checked or loaded by the archive's pass): state, world position,
+    /// paused velocity.
+    void SaveRecord(SaveArchive& archive);
 
     void Pause() override;
     void Resume() override;

@@ -12,8 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
 #include "game/PlayStats.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/BodyPause.h"
 #include "table/ElementParts.h"
 
@@ -123,20 +122,13 @@ void Hand::SetGlowColor(float r, float g, float b) {
     }
 }
 
-void Hand::Save(ValueWriter& writer) const {
-    const engine::Vector3 angles = engine::Euler::FromQuaternion(body->Rotation());
-    writer.WriteVector(angles.x, angles.y, angles.z);
-    writer.WriteVector(pausedAngularVelocity.x, pausedAngularVelocity.y, pausedAngularVelocity.z);
-}
-
-bool Hand::Load(ValueReader& reader) {
-    engine::Vector3 angles, spin;
-    if (!reader.ReadVector(angles.x, angles.y, angles.z) || !reader.ReadVector(spin.x, spin.y, spin.z)) {
-        return false;
+void Hand::SaveRecord(SaveArchive& a) {
+    engine::Quaternion rotation = body->Rotation();
+    a.Rotation(rotation);
+    a.Value(pausedAngularVelocity);
+    if (a.Loading()) {
+        body->SetRotation(rotation);
     }
-    body->SetRotation(engine::Euler::ToQuaternion(angles));
-    pausedAngularVelocity = spin;
-    return true;
 }
 
 void Hand::OnCollisionBegin(const engine::Collision& collision) {

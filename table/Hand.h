@@ -17,8 +17,7 @@ class Material;
 class MeshRenderer;
 class RigidBody;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class Hand : public engine::Component, public Pausable {
 public:
@@ -63,9 +62,9 @@ public:
     /// The rotation the flipper is held at.
     const engine::Quaternion& UpRotation() const { return side == LEFT ? minRotation : maxRotation; }
 
-    /// Saved-game record: rotation as Euler degrees, paused angular velocity.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    /// Saved-game record (written, checked or loaded by the archive's pass): rotation as Euler
+    /// degrees, paused angular velocity.
+    void SaveRecord(SaveArchive& archive);
 
     /// Any collision that begins with this part is reported to the rules.
     void OnCollisionBegin(const engine::Collision& collision) override;

@@ -5,8 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/Game.h"
 #include "game/PlayStats.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/AxisTravel.h"
 #include "table/BodyPause.h"
 #include "table/ElementParts.h"
@@ -70,24 +69,14 @@ void Pusher::Reset() {
     body->SetVelocity(engine::Vector3(0.0f));
 }
 
-void Pusher::Save(ValueWriter& writer) const {
-    const engine::Vector3 position = body->Position();
-    writer.WriteBool(addForce);
-    writer.WriteVector(position.x, position.y, position.z);
-    writer.WriteVector(pausedVelocity.x, pausedVelocity.y, pausedVelocity.z);
-}
-
-bool Pusher::Load(ValueReader& reader) {
-    engine::Vector3 position, velocity;
-    bool travelling = false;
-    if (!reader.ReadBool(travelling) || !reader.ReadVector(position.x, position.y, position.z) ||
-        !reader.ReadVector(velocity.x, velocity.y, velocity.z)) {
-        return false;
+void Pusher::SaveRecord(SaveArchive& a) {
+    a.Value(addForce);
+    engine::Vector3 position = body->Position();
+    a.Value(position);
+    a.Value(pausedVelocity);
+    if (a.Loading()) {
+        body->SetPosition(position);
     }
-    addForce = travelling;
-    body->SetPosition(position);
-    pausedVelocity = velocity;
-    return true;
 }
 
 void Pusher::OnCollisionBegin(const engine::Collision& collision) {

@@ -12,8 +12,7 @@ class AudioSource;
 class RigidBody;
 class Transform;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class Pusher : public engine::Component, public Pausable {
 public:
@@ -42,9 +41,9 @@ public:
     /// Travel along the axis, scene units: 0 at rest, PULL_DEPTH fully pulled.
     float Travel() const;
 
-    /// Saved-game record: travel flag, world position, paused velocity.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    /// Saved-game record (written, checked or loaded by the archive's pass): travel flag, world
+    /// position, paused velocity.
+    void SaveRecord(SaveArchive& archive);
 
     /// Any collision that begins with this part is reported to the rules.
     void OnCollisionBegin(const engine::Collision& collision) override;

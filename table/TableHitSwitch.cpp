@@ -9,8 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
 #include "game/PlayStats.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/ElementParts.h"
 #include "table/LampLook.h"
 
@@ -60,21 +59,14 @@ void TableHitSwitch::OnCollisionBegin(const engine::Collision& collision) {
     }
 }
 
-void TableHitSwitch::Save(ValueWriter& writer) const {
-    writer.WriteBool(switched);
-    writer.WriteFloat(glowTimer);
-}
-
-bool TableHitSwitch::Load(ValueReader& reader) {
-    bool loaded = false;
-    float timer = 0.0f;
-    if (!reader.ReadBool(loaded) || !reader.ReadFloat(timer)) {
-        return false;
+void TableHitSwitch::SaveRecord(SaveArchive& a) {
+    bool loaded = switched;
+    a.Value(loaded);
+    a.Value(glowTimer);
+    if (a.Loading()) {
+        switched = loaded;
+        Glow(switched);
     }
-    switched = loaded;
-    glowTimer = timer;
-    Glow(switched);
-    return true;
 }
 
 void TableHitSwitch::SwitchOn(bool playSound) {

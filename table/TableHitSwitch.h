@@ -12,8 +12,7 @@ class AudioSource;
 class MaterialPropertyBlock;
 class MeshRenderer;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class TableHitSwitch : public engine::Component {
 public:
@@ -54,7 +53,7 @@ public:
     /// A hit lights the target, kicks the ball back along the target's local -z and reports it.
     void OnCollisionBegin(const engine::Collision& collision) override;
 
-    /// Saved-game record: switched, then the glow time left.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    /// Saved-game record (written, checked or loaded by the archive's pass): switched, then the glow
+    /// time left; loading also shows it.
+    void SaveRecord(SaveArchive& archive);
 };

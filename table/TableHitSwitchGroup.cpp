@@ -41,17 +41,8 @@ void TableHitSwitchGroup::Glow(bool g) {
     }
 }
 
-void TableHitSwitchGroup::Save(ValueWriter& writer) const {
-    for (const TableHitSwitch* s : switches) {
-        s->Save(writer);
-    }
-}
-
-bool TableHitSwitchGroup::Load(ValueReader& reader) {
+void TableHitSwitchGroup::SaveRecord(SaveArchive& a) {
     for (TableHitSwitch* s : switches) {
-        if (!s->Load(reader)) {
-            return false;
-        }
+        s->SaveRecord(a);
     }
-    return true;
 }

@@ -6,8 +6,7 @@
 #include "engine/core/Component.h"
 
 class TableHitSwitch;
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class TableHitSwitchGroup : public engine::Component {
 public:
@@ -24,6 +23,5 @@ public:
     void Glow(bool g);
 
     /// Saved-game record: each target's record, in index order.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    void SaveRecord(SaveArchive& archive);
 };

@@ -2,8 +2,7 @@
 
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/ElementParts.h"
 #include "table/LampLook.h"
 
@@ -51,15 +50,10 @@ void TableSwitch::BlinkIfSwitched() {
     }
 }
 
-void TableSwitch::Save(ValueWriter& writer) const {
-    writer.WriteBool(switched);
-}
-
-bool TableSwitch::Load(ValueReader& reader) {
-    bool loaded = false;
-    if (!reader.ReadBool(loaded)) {
-        return false;
+void TableSwitch::SaveRecord(SaveArchive& a) {
+    bool loaded = switched;
+    a.Value(loaded);
+    if (a.Loading()) {
+        SetSwitched(loaded);
     }
-    SetSwitched(loaded);
-    return true;
 }

@@ -11,8 +11,7 @@ class AudioSource;
 class MaterialPropertyBlock;
 class MeshRenderer;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class TableSwitch : public engine::Component {
 public:
@@ -34,7 +33,7 @@ public:
     void BlinkIfSwitched();
     void SetGlowToSwitched() { Glow(switched); }
 
-    /// Saved-game record: switched only; Load also shows it.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    /// Saved-game record (written, checked or loaded by the archive's pass): switched only; loading
+    /// also shows it.
+    void SaveRecord(SaveArchive& archive);
 };

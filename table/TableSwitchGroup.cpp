@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "persistence/ValueReader.h"
-#include "persistence/ValueWriter.h"
+#include "persistence/SaveArchive.h"
 #include "table/ElementParts.h"
 #include "table/TableSwitch.h"
 
@@ -105,17 +104,8 @@ engine::Vector3 TableSwitchGroup::GetSwitchPosition(int i) const {
     return switches.at(i)->GetTransform().Position();
 }
 
-void TableSwitchGroup::Save(ValueWriter& writer) const {
-    for (const TableSwitch* s : switches) {
-        s->Save(writer);
-    }
-}
-
-bool TableSwitchGroup::Load(ValueReader& reader) {
+void TableSwitchGroup::SaveRecord(SaveArchive& a) {
     for (TableSwitch* s : switches) {
-        if (!s->Load(reader)) {
-            return false;
-        }
+        s->SaveRecord(a);
     }
-    return true;
 }

@@ -10,8 +10,7 @@
 namespace engine {
 class AudioSource;
 }  // namespace engine
-class ValueReader;
-class ValueWriter;
+class SaveArchive;
 
 class TableSwitch;
 
@@ -40,7 +39,6 @@ public:
     void FlipLeft();
     engine::Vector3 GetSwitchPosition(int i) const;
 
-    /// Saved-game record: each lamp's switched, in index order.
-    void Save(ValueWriter& writer) const;
-    bool Load(ValueReader& reader);
+    /// Saved-game record: each lamp's record, in index order.
+    void SaveRecord(SaveArchive& archive);
 };

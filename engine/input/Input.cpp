@@ -295,7 +295,7 @@ void Input::BeginFrame(int screenWidth, int screenHeight) {
         }
         contact.reportedX = contact.x;
         contact.reportedY = contact.y;
-        s.touches.push_back({contact.fingerId, phase, contact.x, contact.y});
+        s.touches.push_back({contact.fingerId, phase, contact.x, contact.y, contact.keyHalf != Half::None});
     }
     s.acceleration.swap(s.pendingAcceleration);
     s.pendingAcceleration.clear();

@@ -13,9 +13,11 @@ constexpr const char* MAGIC = "korvane-input";
 constexpr int VERSION = 1;
 
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> KEY_NAMES = {
-    "LeftShift", "Z",       "RightShift", "Slash",    "Space",   "Return",     "N",
-    "Escape",    "PadLeft", "PadRight",   "PadNudge", "PadBack", "DeviceBack",
+    "LeftShift", "Z",       "RightShift", "Slash",    "Space",    "Return",     "N",
+    "Escape",    "PadLeft", "PadRight",   "PadNudge", "PadBack",  "DeviceBack", "Up",
+    "Down",      "Left",    "Right",      "DpadUp",   "DpadDown", "DpadLeft",   "DpadRight",
 };
+static_assert(KEY_NAMES.back() != nullptr, "every key needs its name in recordings");
 
 std::string Number(float value) {
     char text[32];

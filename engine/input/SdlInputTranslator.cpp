@@ -31,11 +31,18 @@ void TranslateEditingKey(const SDL_KeyboardEvent& key) {
 
 constexpr Sint16 TRIGGER_DOWN = 16000;  // axis value that counts as pulled (of 32767)
 constexpr Sint16 TRIGGER_UP = 8000;     // and released again (hysteresis)
+constexpr Sint16 STICK_DOWN = 20000;    // left stick deflection that counts as a D-pad press (of 32767)
+constexpr Sint16 STICK_UP = 10000;      // and let go again (hysteresis)
+
+// The four directions of the D-pad and the left stick, in the order of their keys.
+enum Direction { UP, DOWN, LEFT, RIGHT, DIRECTIONS };
+constexpr Key DIRECTION_KEYS[DIRECTIONS] = {Key::DpadUp, Key::DpadDown, Key::DpadLeft, Key::DpadRight};
 
 struct Pad {
     SDL_GameController* controller = nullptr;
     bool leftShoulder = false, rightShoulder = false, leftTrigger = false, rightTrigger = false;
     bool left = false, right = false;
+    bool dpad[DIRECTIONS] = {}, stick[DIRECTIONS] = {}, direction[DIRECTIONS] = {};
 };
 
 struct Devices {
@@ -79,6 +86,18 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         case SDLK_AC_BACK:
             key = Key::DeviceBack;
             return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
         default:
             return false;
     }
@@ -103,6 +122,30 @@ void UpdatePadHalves(Pad& pad) {
     }
     pad.left = left;
     pad.right = right;
+}
+
+// A direction is held while its D-pad button or the stick holds it.
+void UpdatePadDirections(Pad& pad) {
+    for (int d = 0; d < DIRECTIONS; ++d) {
+        const bool held = pad.dpad[d] || pad.stick[d];
+        if (held != pad.direction[d]) {
+            SetKey(DIRECTION_KEYS[d], held);
+            pad.direction[d] = held;
+        }
+    }
+}
+
+// One stick axis pushes one of its two directions (SDL's y grows downwards).
+void SetStick(Pad& pad, Sint16 value, Direction negative, Direction positive) {
+    for (Direction d : {negative, positive}) {
+        const int deflection = d == negative ? -static_cast<int>(value) : static_cast<int>(value);
+        if (deflection > STICK_DOWN) {
+            pad.stick[d] = true;
+        } else if (deflection < STICK_UP) {
+            pad.stick[d] = false;
+        }
+    }
+    UpdatePadDirections(pad);
 }
 
 void OpenPad(int deviceIndex) {
@@ -132,6 +175,13 @@ void HandlePadButton(const SDL_ControllerButtonEvent& event, bool down) {
         case SDL_CONTROLLER_BUTTON_BACK:
             SetKey(Key::PadBack, down);
             return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            pad.dpad[event.button - SDL_CONTROLLER_BUTTON_DPAD_UP] = down;
+            UpdatePadDirections(pad);
+            return;
         default:
             return;
     }
@@ -140,6 +190,14 @@ void HandlePadButton(const SDL_ControllerButtonEvent& event, bool down) {
 
 void HandlePadAxis(const SDL_ControllerAxisEvent& event) {
     Pad& pad = D().pads[event.which];
+    if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        SetStick(pad, event.value, LEFT, RIGHT);
+        return;
+    }
+    if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        SetStick(pad, event.value, UP, DOWN);
+        return;
+    }
     bool* trigger = event.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? &pad.leftTrigger
                     : event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? &pad.rightTrigger
                                                                      : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into Input's raw events: the mouse and touch screens into touches, the game's keys
-// and gamepad buttons into key touches, nudges and the back key, sensors into accelerometer readings,
-// window focus and quit. The frame runner feeds it every polled event.
+// and gamepad buttons into key touches, nudges and the back key, the arrow keys, the D-pad and the left
+// stick into the menu's direction keys, sensors into accelerometer readings, window focus and quit.
+// The frame runner feeds it every polled event.
 
 union SDL_Event;
 

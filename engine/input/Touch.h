@@ -11,6 +11,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;  ///< change since the previous frame
     float x = 0;                           ///< pixels from the screen's left edge
     float y = 0;                           ///< pixels from the screen's bottom edge (y up)
+    bool fromKey = false;                  ///< a key's or gamepad button's touch on a half, no pointer
 };
 
 }  // namespace engine

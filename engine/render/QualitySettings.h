@@ -4,7 +4,8 @@
 // off-screen image (the game's render targets follow through their own resolution step; the image's
 // size is the resolution setting's), how many point lights light a surface, whether surfaces with a
 // light map take the fixed lights from it, ball shadows, reflections,
-// bloom and the largest texture side. The render pipeline and textures read the current level as they
+// bloom, the largest texture side and whether the off-screen picture is stretched onto the screen
+// filtered or pixel by pixel. The render pipeline and textures read the current level as they
 // draw.
 
 #include <string>
@@ -20,6 +21,7 @@ struct QualityLevel {
     bool bloom;          ///< bright pixels of cameras with bloom glow into their surroundings
     int maxTextureSize;  ///< larger textures are drawn from a halved copy, pixels
     bool lightMaps;      ///< surfaces with a light map take the fixed lights from it, no point lights
+    bool smoothUpscale;  ///< the off-screen picture is stretched onto the screen filtered (off: nearest)
 };
 
 class QualitySettings {

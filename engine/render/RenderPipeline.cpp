@@ -11,6 +11,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCopy.h"
 
 namespace engine {
 namespace {
@@ -156,6 +157,11 @@ glm::vec4 EmissionTint(const SubDraw& draw) {
                : glm::vec4(1.0f);
 }
 
+std::shared_ptr<Texture> MainTextureOf(const SubDraw& draw) {
+    return draw.item->overrides && draw.item->overrides->MainTexture() ? draw.item->overrides->MainTexture()
+                                                                       : draw.material->MainTexture();
+}
+
 // Bit i set: point light i reaches the item's bounding sphere.
 int PointMask(const RenderPipeline::Item& item, const ChosenLights& lights) {
     int mask = 0;
@@ -192,9 +198,7 @@ void DrawOne(ShaderProgram& program, const SubDraw& draw, const ChosenLights& li
     glm::vec4 emission = ColorOf(draw, "_EmissionColor") * EmissionTint(draw);
     glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(color));
     glUniform4fv(program.Uniform("uEmission"), 1, glm::value_ptr(emission));
-    std::shared_ptr<Texture> texture = draw.item->overrides && draw.item->overrides->MainTexture()
-                                           ? draw.item->overrides->MainTexture()
-                                           : draw.material->MainTexture();
+    std::shared_ptr<Texture> texture = MainTextureOf(draw);
     unsigned handle = texture ? texture->Handle() : 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, handle ? handle : Texture::White()->Handle());
@@ -245,6 +249,30 @@ ShaderProgram* ProgramFor(const Material& material, const QualityLevel& level, b
                                                     level.pointLights >= 6, lightMap));
 }
 
+// The screen shows nothing but one picture edge to edge: copied, not shaded. The depth buffer is
+// cleared as the view asks; colour needs no clear, every pixel is written.
+bool CopyToScreen(const SubDraw& draw, const RenderPipeline::View& view, const QualityLevel& level) {
+    if (draw.material->shader != ShaderKind::Unlit || ColorOf(draw, "_Color") != glm::vec4(1.0f) ||
+        glm::vec3(ColorOf(draw, "_EmissionColor")) != glm::vec3(0.0f)) {
+        return false;
+    }
+    std::shared_ptr<Texture> texture = MainTextureOf(draw);
+    if (!texture || !texture->IsExternal() ||
+        !ScreenCopy::CoversView(view.projection * view.view, *draw.item, draw.subMesh,
+                                draw.material->twoSided, view.screenWidth, view.screenHeight)) {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, view.screenWidth, view.screenHeight);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!ScreenCopy::Blit(*texture, view.screenWidth, view.screenHeight, level.smoothUpscale)) {
+        return false;
+    }
+    ++drawCalls;
+    return true;
+}
+
 // Fully transparent surfaces with no glow add nothing to the picture (a widget faded out).
 bool Invisible(const SubDraw& draw) {
     return ColorOf(draw, "_Color").a <= 0.0f && ColorOf(draw, "_EmissionColor") == glm::vec4(0.0f);
@@ -257,28 +285,6 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
     if (!Window::Current()) {
         return false;
     }
-    if (view.target) {
-        if (!view.target->BeginRender()) {
-            return false;
-        }
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, view.screenWidth, view.screenHeight);
-    }
-    glDepthMask(GL_TRUE);
-    if (view.clear == ClearFlags::SolidColor) {
-        glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (view.clear == ClearFlags::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Our cameras mirror z into GL's eye space, so faces wound counter-clockwise seen from outside
-    // reach the screen clockwise.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-
     static std::vector<SubDraw> opaque, transparent;  // reused: no allocation per frame once grown
     static std::vector<ShaderProgram*> prepared;
     opaque.clear();
@@ -313,6 +319,32 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
                      [](const SubDraw& a, const SubDraw& b) { return a.distance < b.distance; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const SubDraw& a, const SubDraw& b) { return a.distance > b.distance; });
+    if (!view.target && view.clear != ClearFlags::Nothing && transparent.empty() && opaque.size() == 1 &&
+        CopyToScreen(opaque.front(), view, level)) {
+        return true;
+    }
+    if (view.target) {
+        if (!view.target->BeginRender()) {
+            return false;
+        }
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, view.screenWidth, view.screenHeight);
+    }
+    glDepthMask(GL_TRUE);
+    if (view.clear == ClearFlags::SolidColor) {
+        glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clear == ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our cameras mirror z into GL's eye space, so faces wound counter-clockwise seen from outside
+    // reach the screen clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
     ChosenLights chosen = Choose(lights, view.position, QualitySettings::CurrentLevel().pointLights);
     static std::vector<glm::vec4> casters;
     casters.clear();

@@ -36,6 +36,8 @@ public:
     int UploadedWidth() const { return uploadedWidth; }
     /// Makes this the colour of a render texture: it samples that GL texture (owned by the render texture).
     void SetExternal(unsigned handle, int newWidth, int newHeight, int generation);
+    /// True while this is a render texture's colour (one level, filtered, edges clamped).
+    bool IsExternal() const { return external; }
 
 private:
     int width = 0;

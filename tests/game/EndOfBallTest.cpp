@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "hud/BallIcon.h"
 #include "hud/Display.h"
+#include "hud/DisplayText.h"
 #include "hud/Hud.h"
 #include "hud/InputBox.h"
 #include "table/TableSwitch.h"
@@ -149,18 +150,28 @@ TEST_F(EndOfBall, TheLastBallEndsTheGameAndOpensTheNicknameDialog) {
 }
 
 TEST_F(EndOfBall, TheLitExtraBallSavesTheBallWithoutCostingOne) {
-    Game& game = Playing();
-    game.extraBallSwitch->SwitchOn(false);
-    Drain(game, Game::STATE_BALL_SAVED);
-    RunFrames(2);  // one step per 1/30 s: two frames
-    EXPECT_EQ(LastText(), game.sBallSaved);
-    RunFrames(100);
-    EXPECT_EQ(game.state, Game::STATE_BALL_SAVED);
-    RunFrames(20);
-    EXPECT_EQ(LastText(), game.sExtraBallUsedContinue);
-    EXPECT_FALSE(game.extraBallSwitch->switched);
-    EXPECT_EQ(game.balls, 3);
-    EXPECT_EQ(game.state, Game::STATE_CUTSCENE_END);
+    // Both ways the shot can be left: alone, or as the last of a chain of shots (the closing tick then
+    // runs twice before the camera flies back, but says its message once).
+    for (bool inChain : {false, true}) {
+        Game& game = Playing();
+        game.extraBallSwitch->SwitchOn(false);
+        Drain(game, Game::STATE_BALL_SAVED);
+        game.cutScene = inChain;
+        RunFrames(2);  // one step per 1/30 s: two frames
+        EXPECT_EQ(LastText(), game.sBallSaved);
+        RunFrames(100);
+        EXPECT_EQ(game.state, Game::STATE_BALL_SAVED);
+        RunFrames(24);
+        EXPECT_EQ(LastText(), game.sExtraBallUsedContinue);
+        int said = 0;
+        for (const DisplayText* text : Hud::instance->display->texts) {
+            said += text->IsPlaying() && text->text == game.sExtraBallUsedContinue ? 1 : 0;
+        }
+        EXPECT_EQ(said, 1) << "in chain " << inChain;
+        EXPECT_FALSE(game.extraBallSwitch->switched);
+        EXPECT_EQ(game.balls, 3);
+        EXPECT_EQ(game.state, Game::STATE_CUTSCENE_END);
+    }
 }
 
 TEST_F(EndOfBall, BallIconsShowTheBallsLeft) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/platform/Platform.h"
 
@@ -197,6 +198,78 @@ TEST_F(InputTest, GamepadButtonsAndTriggersMapToHalvesNudgeAndBack) {
     EXPECT_TRUE(Input::BackKeyDown());
     button(SDL_CONTROLLER_BUTTON_A, false);
     button(SDL_CONTROLLER_BUTTON_B, false);
+}
+
+TEST_F(InputTest, ArrowsDpadAndStickGiveTheMenuDirectionsAndRecordingsNameEveryKey) {
+    auto key = [](Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        SdlInputTranslator::Handle(e, W, H, W, H);
+    };
+    auto button = [](Uint8 which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 3;
+        e.cbutton.button = which;
+        SdlInputTranslator::Handle(e, W, H, W, H);
+    };
+    auto stick = [](Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 3;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        SdlInputTranslator::Handle(e, W, H, W, H);
+    };
+    const struct {
+        SDL_Keycode code;
+        Key key;
+    } arrows[] = {
+        {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}};
+    for (const auto& arrow : arrows) {
+        key(SDL_KEYDOWN, arrow.code);
+        Input::BeginFrame(W, H);
+        EXPECT_TRUE(Input::GetKeyDown(arrow.key)) << InputRecording::KeyName(arrow.key);
+        EXPECT_EQ(Input::TouchCount(), 0) << "no half of the screen";
+        key(SDL_KEYUP, arrow.code);
+        Input::BeginFrame(W, H);
+        EXPECT_FALSE(Input::GetKey(arrow.key));
+    }
+
+    // The D-pad and the stick share a direction: it is held while either holds it.
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    Input::BeginFrame(W, H);
+    EXPECT_TRUE(Input::GetKeyDown(Key::DpadDown));
+    stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);  // down as well: no second press
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    Input::BeginFrame(W, H);
+    EXPECT_FALSE(Input::GetKeyDown(Key::DpadDown));
+    EXPECT_TRUE(Input::GetKey(Key::DpadDown));
+    stick(SDL_CONTROLLER_AXIS_LEFTY, 15000);  // between the thresholds: still held
+    Input::BeginFrame(W, H);
+    EXPECT_TRUE(Input::GetKey(Key::DpadDown));
+    stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Input::BeginFrame(W, H);
+    EXPECT_FALSE(Input::GetKey(Key::DpadDown));
+    EXPECT_TRUE(Input::GetKeyDown(Key::DpadLeft));
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    Input::BeginFrame(W, H);
+    EXPECT_FALSE(Input::GetKey(Key::DpadLeft));
+    EXPECT_TRUE(Input::GetKeyDown(Key::DpadUp));
+    EXPECT_TRUE(Input::GetKeyDown(Key::DpadRight));
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+
+    // Every key has a name of its own that reads back as that key, so recordings replay it.
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        Key read = Key::Count;
+        const char* name = InputRecording::KeyName(static_cast<Key>(i));
+        EXPECT_TRUE(InputRecording::KeyFromName(name, read) && read == static_cast<Key>(i)) << name;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST_F(QualityLevelsTest, EachLevelSpendsAtLeastWhatTheOneBelowDoes) {
         EXPECT_GE(level.reflections, below.reflections);
         EXPECT_GE(level.bloom, below.bloom);
         EXPECT_GE(level.maxTextureSize, below.maxTextureSize);
+        EXPECT_GE(level.smoothUpscale, below.smoothUpscale);
         EXPECT_TRUE(level.antiAliasing != below.antiAliasing || level.pointLights != below.pointLights ||
                     level.shadows != below.shadows || level.reflections != below.reflections ||
                     level.bloom != below.bloom || level.maxTextureSize != below.maxTextureSize)

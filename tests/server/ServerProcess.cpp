@@ -36,6 +36,8 @@ bool ServerProcess::Start(const std::vector<std::string>& flags) {
                                           "127.0.0.1",
                                           "--port",
                                           "0",
+                                          "--web-port",
+                                          "0",
                                           "--db",
                                           DatabasePath(),
                                           "--rate-limit",
@@ -71,6 +73,12 @@ bool ServerProcess::Start(const std::vector<std::string>& flags) {
         std::size_t at = log.find("listening on 127.0.0.1:");
         if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
             port = static_cast<std::uint16_t>(std::atoi(log.c_str() + at + 23));
+            // Logged just before: the WebSocket port.
+            const std::string web = "listening for WebSocket on 127.0.0.1:";
+            std::size_t webAt = log.find(web);
+            webPort = webAt == std::string::npos
+                          ? 0
+                          : static_cast<std::uint16_t>(std::atoi(log.c_str() + webAt + web.size()));
             return true;
         }
         int status = 0;

@@ -25,6 +25,8 @@ public:
     /// Sends signal and waits for the exit; returns the exit status (-signal when killed).
     int Stop(int signal);
     std::uint16_t Port() const { return port; }
+    /// The WebSocket port (also ephemeral).
+    std::uint16_t WebPort() const { return webPort; }
     std::string DatabasePath() const { return (directory / "scores.db").string(); }
     const std::filesystem::path& Directory() const { return directory; }
     pid_t Pid() const { return pid; }
@@ -38,5 +40,6 @@ private:
     std::filesystem::path logPath;
     pid_t pid = -1;
     std::uint16_t port = 0;
+    std::uint16_t webPort = 0;
     int starts = 0;
 };

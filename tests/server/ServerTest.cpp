@@ -278,6 +278,8 @@ TEST(Server, RejectsBadFlags) {
     for (const auto& flags : std::vector<std::vector<std::string>>{{"--table-size", "0"},
                                                                    {"--table-size", "x"},
                                                                    {"--port", "70000"},
+                                                                   {"--web-port", "70000"},
+                                                                   {"--web-handshake-ms", "0"},
                                                                    {"--bogus", "1"},
                                                                    {"--bind", "nope"}}) {
         ServerProcess server;

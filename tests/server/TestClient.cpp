@@ -82,6 +82,10 @@ void TestClient::SendFrame(const Bytes& payload) {
     SendRaw(frame);
 }
 
+bool TestClient::Read(std::uint8_t* into, std::size_t count) {
+    return fd >= 0 && ReadExactly(fd, into, count);
+}
+
 std::optional<TestClient::Bytes> TestClient::ReadFrame() {
     std::uint8_t header[4];
     if (fd < 0 || !ReadExactly(fd, header, 4)) {

@@ -24,6 +24,8 @@ public:
     void SendRaw(const Bytes& bytes);
     /// A frame holding payload.
     void SendFrame(const Bytes& payload);
+    /// Reads exactly count bytes; false when the server closed first (or nothing came within 10 s).
+    bool Read(std::uint8_t* into, std::size_t count);
     /// The next frame's payload, or none when the server closed (or nothing came within 10 s).
     std::optional<Bytes> ReadFrame();
     /// True when the server closes the connection (within millis) without sending anything.

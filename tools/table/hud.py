@@ -66,9 +66,12 @@ BACK_BUTTONS = {"backButtonQuitApp": 1, "backButtonCloseAbout": 2, "backButtonCl
                 "backButtonCloseSettings": 5, "backButtonCloseLangSettings": 6,
                 "backButtonCloseSoundSettings": 7, "backButtonCloseGraphicsSettings": 8,
                 "backButtonClosePrivacyPolicy": 12, "backButtonCloseHighscores": 9, "backButtonPauseGame": 4}
+# The icon each back button shows; the rest show the back arrow.
+BACK_ICONS = {"backButtonPauseGame": "hudIconPause", "backButtonQuitApp": "hudIconQuit"}
 HUD_SOUNDS = ["engineSpeaker", "buttonPressedSpeaker", "menuMusicSpeaker", "buttonBackSpeaker",
               "crowdDisappointedSpeaker", "crowdHappySpeaker", "soundVolumeSpeaker"]
 HUD_DEPTH = 5.0
+BALL_ICON, BALL_ICON_PITCH = 0.2, 0.22  # the balls-left icons' size and spacing, units
 # The HUD camera always sees at least this much of the widget plane (half width, half height), so no
 # widget is cut off on a tall phone, a tablet or a desktop window.
 HUD_VIEW = [1.3, 1.9]
@@ -79,6 +82,11 @@ DISPLAY_DOTS = [144, 36]
 HUD_ORIGIN = [0.0, 50.0, 0.0]
 
 
+# Widget classes that animate through an animator of their class (tools/anim/make_widget_anims.py).
+WIDGET_ANIMATORS = {"MenuButton": "menuButton", "BackButton": "backButton", "RoundButton": "roundButton",
+                    "MenuTitle": "menuTitle", "MenuLogo": "menuLogo", "BallIcon": "ballIcon"}
+
+
 def widget(parent, name, position, size, kind, material, **fields):
     """A HUD widget: a flat face towards the HUD camera (a box's thin sides would show its texture
     squeezed into lines), and a box collider the touches' rays hit."""
@@ -86,6 +94,8 @@ def widget(parent, name, position, size, kind, material, **fields):
     visual(node, quad_mesh(size[0], size[1]), material)
     node.comp("BoxCollider", size=list(size))
     node.comp(kind, **fields)
+    if kind in WIDGET_ANIMATORS:
+        node.comp("Animator", controller="anim/hud/%s.json" % WIDGET_ANIMATORS[kind])
     return node
 
 
@@ -124,20 +134,27 @@ def build_hud(m, clips):
         texts(button)
         if name in ROUND_BUTTONS:
             up, down = ROUND_BUTTONS[name]
-            for anchor, rid, x in (("buttonPlusAnchor", up, 1.1), ("buttonMinusAnchor", down, -1.1)):
+            for anchor, rid, x, icon in (("buttonPlusAnchor", up, 1.1, "hudIconPlus"),
+                                         ("buttonMinusAnchor", down, -1.1, "hudIconMinus")):
                 a = button.child(anchor, [x, 0.0, 0.0], layer=LAYER_HUD)
                 widget(a, anchor.replace("Anchor", ""), [0.0, 0.0, 0.0], [0.26, 0.26, 0.02], "RoundButton",
-                       m["hudButton"], id=rid)
+                       m[icon], id=rid)
     back = hud.child("backButtonAnchor", [1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     for name, bid in BACK_BUTTONS.items():
-        widget(back, name, [0.0, 0.0, 0.0], [0.3, 0.3, 0.02], "BackButton", m["hudButton"], id=bid,
+        icon = m[BACK_ICONS.get(name, "hudIconBack")]
+        widget(back, name, [0.0, 0.0, 0.0], [0.3, 0.3, 0.02], "BackButton", icon, id=bid,
                pressOnFocusLost=(name == "backButtonPauseGame"))
-    text_panel(hud, "bigTextBox", [0.0, -0.1, HUD_DEPTH], [2.4, 2.3, 0.02], 10.0)
+    # The logos stay in on the screens that show the big panel, so it fills the space between the
+    # pinball badge and the low button rows and covers neither.
+    text_panel(hud, "bigTextBox", [0.0, -0.45, HUD_DEPTH], [2.4, 1.64, 0.02], 10.0)
     text_panel(hud, "smallTextBox", [0.0, -1.45, HUD_DEPTH], [2.4, 0.6, 0.02], 20.0)
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
+    # The layout puts the anchor on the screen's top-left corner, the margin in; the row hangs below
+    # and right of it, so the first ball's outer edge keeps the margin as the back button's does.
     for i in range(4):
-        a = icons.child("ballIcon%dAnchor" % i, [0.25 * i, 0.0, 0.0], layer=LAYER_HUD)
-        widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [0.2, 0.2, 0.02], "BallIcon", m["hudBallIcon"])
+        a = icons.child("ballIcon%dAnchor" % i, [BALL_ICON / 2 + BALL_ICON_PITCH * i, -BALL_ICON / 2, 0.0],
+                        layer=LAYER_HUD)
+        widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [BALL_ICON, BALL_ICON, 0.02], "BallIcon", m["hudBallIcon"])
     build_input_box(hud.child("Canvas", layer=LAYER_HUD))
     for name in HUD_SOUNDS:
         speaker(hud, name, clips, "hud")

@@ -1,0 +1,115 @@
+// The bot's aim on the real table scene with real Bullet: its aim table loads whole, and a ball
+// dropped onto a flipper is caught, rests, and is flipped along the path the table promises for what
+// the lamps ask for.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "game/AutoPlayer.h"
+#include "table/Ball.h"
+#include "table/TableSwitch.h"
+#include "table/TableSwitchGroup.h"
+#include "tests/game/RulesFixture.h"
+
+namespace {
+
+constexpr int WIDTH = 720, HEIGHT = 1280;            // the fixture's screen, pixels
+constexpr float BALL_ON_PLAYFIELD = 0.05f + 0.135f;  // the ball's centre above the table's origin, units
+
+bool Reaches(const AimPath& path, const std::string& name) {
+    return std::any_of(path.begin(), path.end(), [&](const AimEvent& event) { return event.name == name; });
+}
+
+class AutoPlayerAim : public Rules {
+protected:
+    void SetUp() override {
+        Rules::SetUp();
+        engine::Input::Reset();
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        Rules::TearDown();
+    }
+
+    // Drops the ball at (x, z) of the table's frame and lets the bot play until done() or seconds pass.
+    template <class Done>
+    bool BotPlays(AutoPlayer& bot, float x, float z, float seconds, Done done) {
+        Game& game = G();
+        game.playTime = 100.0f;  // well past the false start
+        game.ball->TestReset(
+            game.table->GetTransform().TransformPoint(engine::Vector3(x, BALL_ON_PLAYFIELD, z)));
+        double now = 0.0;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !done(); ++frame) {
+            bot.Act(game, now, WIDTH, HEIGHT);
+            RunFrames(1);
+            now += FRAME_TIME;
+        }
+        return done();
+    }
+};
+
+TEST_F(AutoPlayerAim, TheAimTableKnowsEveryFlipperAndThePlunger) {
+    const AutoPlayer bot;
+    const AimTable& aim = bot.Aim();
+    for (const char* flipper : {"hand1", "hand2", "hand3", "hand4", "hand5"}) {
+        const AimCradle* cradle = aim.Find(flipper);
+        ASSERT_NE(cradle, nullptr) << flipper;
+        EXPECT_GE(cradle->shots.size(), 40u) << flipper;
+    }
+    EXPECT_GT(aim.flipFrames, 0);
+    EXPECT_GE(aim.launches.size(), 30u);
+    const auto any = [](const std::vector<AimPath>& paths, const std::string& name) {
+        return std::any_of(paths.begin(), paths.end(),
+                           [&](const AimPath& path) { return Reaches(path, name); });
+    };
+    EXPECT_TRUE(any(aim.Find("hand4")->shots, "ramp:1")) << "the upper left flipper makes ramp 1";
+    EXPECT_TRUE(any(aim.Find("hand3")->shots, "RPM2")) << "the RPM flipper feeds the RPM lanes";
+    EXPECT_TRUE(any(aim.Find("hand1")->shots, "EXTRA_BALL_1"))
+        << "a lower flipper reaches the extra-ball spot";
+    EXPECT_TRUE(any(aim.launches, "RPM2")) << "a plunger pull feeds the RPM lanes";
+    EXPECT_EQ(aim.Find("hand9"), nullptr);
+}
+
+// The cradles the table knows, each with the lamps that ask for its shot and what that shot makes.
+TEST_F(AutoPlayerAim, ACradledBallIsFlippedAlongThePathTheLampsAskFor) {
+    struct Case {
+        const char* what;
+        float x, z;  // drop, table frame
+        int rpm;     // the tachometer's step; 7 lights CHANGE GEAR
+    };
+    const Case cases[] = {
+        {"upper left flipper: ramp 1 for the lit gear change", -1.8f, 0.8f, 7},
+        {"RPM flipper: an RPM lane", 1.45f, 3.9f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game& game = Play();
+        game.rpm = c.rpm;
+        AutoPlayer bot;
+        const std::int64_t ramps = game.ruleCounters.features["ramp:1"];
+        const int lit =
+            static_cast<int>(std::count_if(game.rpmLights->switches.begin(), game.rpmLights->switches.end(),
+                                           [](const TableSwitch* lamp) { return lamp->switched; }));
+        ASSERT_EQ(lit, 0);
+        if (c.rpm == 7) {
+            EXPECT_TRUE(BotPlays(bot, c.x, c.z, 15.0f, [&] {
+                return game.ruleCounters.features["ramp:1"] > ramps;
+            })) << "ramp 1 made from the upper left flipper";
+            RunChain();
+            EXPECT_EQ(game.gear, 1) << "and the car shifted into first";
+        } else {
+            EXPECT_TRUE(BotPlays(bot, c.x, c.z, 15.0f, [&] {
+                return std::any_of(game.rpmLights->switches.begin(), game.rpmLights->switches.end(),
+                                   [](const TableSwitch* lamp) { return lamp->switched; });
+            })) << "an RPM letter lit from the RPM flipper";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+// Shot lab: plays single shots on the real table scene (real Bullet, the controller in play) and
+// prints where each ball went, for tuning the bot's aim.
+//
+//   korvane_shot_lab rest <side> <x> <z>
+//       holds flipper side (0 lower left, 1 lower right), drops the ball at design point (x, z) and
+//       prints where it comes to rest.
+//   korvane_shot_lab cradle <side> <x> <z> <firstDelay> <lastDelay> <flipFrames>
+//       the same drop, then for every delay (frames) between the release of the rested ball and the
+//       flip: the sensors the ball entered within the watch time, in order.
+//   korvane_shot_lab launch <firstPull> <lastPull>
+//       plunger pulls of so many frames from the ball on the plunger; the sensors entered.
+//   korvane_shot_lab train <path>
+//       writes the bot's aim table (assets/bot/aim.json): every flipper's cradle at every delay and
+//       every plunger pull, each played from two starts; a path keeps the events both agree on.
+//       After a change to the table's layout or physics: cmake --build build --target korvane_shot_lab
+//       && build/tools/korvane_shot_lab train assets/bot/aim.json
+//
+// Run from the build directory (it finds assets like the app).
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <glm/geometric.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/Game.h"
+#include "game/GameLoop.h"
+#include "game/PlayStats.h"
+#include "table/Ball.h"
+
+namespace {
+constexpr int WIDTH = 720, HEIGHT = 1280;
+constexpr std::int64_t LEFT = 0x7B07'0001, RIGHT = 0x7B07'0002;
+constexpr float SURFACE = 0.05f;  // design y of the playfield's top
+
+struct Lab {
+    std::unique_ptr<GameLoop> loop;
+    std::map<std::string, std::int64_t> seen;
+    std::map<std::string, std::int64_t> seenFeatures;
+
+    Game& G() { return loop->GetGame(); }
+
+    void Start() {
+        loop.reset();
+        engine::Time::Reset();
+        engine::ApplicationOptions options;
+        options.headless = true;
+        options.fixedFrameTime = true;
+        options.frameTime = 1.0f / 60.0f;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        loop = std::make_unique<GameLoop>(engine::SceneLoader::AssetPath("scenes/table.json"), options);
+        loop->Start();
+        for (int i = 0; i < 125; ++i) {
+            loop->Frame();
+        }
+        G().ResetTable();
+        G().StartNewGame();
+        Frames(2);
+        G().canMoveHands = true;
+        G().playTime = 100.0f;  // past the false start
+        seen = PlayStats::Get().hits;
+        seenFeatures = G().ruleCounters.features;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            loop->Frame();
+        }
+    }
+
+    engine::Vector3 World(float x, float y, float z) {
+        return G().table->GetTransform().TransformPoint(engine::Vector3(x, SURFACE + y, z));
+    }
+    engine::Vector3 Design(const engine::Vector3& p) {
+        engine::Vector3 q = G().table->GetTransform().InverseTransformPoint(p);
+        q.y -= SURFACE;
+        return q;
+    }
+
+    void Hold(int side, bool down) {
+        const std::int64_t source = side == 0 ? LEFT : RIGHT;
+        if (down) {
+            engine::Input::PointerDown(source, side == 0 ? WIDTH * 0.25f : WIDTH * 0.75f, HEIGHT * 0.1f);
+        } else {
+            engine::Input::PointerUp(source);
+        }
+    }
+
+    void Place(float x, float z) {
+        G().ball->body->SetPosition(World(x, 0.135f, z));
+        G().ball->body->SetVelocity(engine::Vector3(0.0f));
+        G().ball->body->SetAngularVelocity(engine::Vector3(0.0f));
+    }
+
+    float Speed() { return glm::length(G().ball->body->Velocity()); }
+
+    // New sensor and target hits and features since the last call, in the order the frame saw them.
+    void Collect(int frame, std::vector<std::pair<std::string, int>>& out) {
+        for (const auto& [key, count] : PlayStats::Get().hits) {
+            auto it = seen.find(key);
+            const std::int64_t before = it == seen.end() ? 0 : it->second;
+            if (count > before && (key.rfind("sensor:", 0) == 0 || key.rfind("target:", 0) == 0)) {
+                out.emplace_back(key.substr(key.find(':') + 1), frame);
+            }
+        }
+        seen = PlayStats::Get().hits;
+        for (const auto& [key, count] : G().ruleCounters.features) {
+            if (count > seenFeatures[key]) {
+                out.emplace_back(key, frame);
+            }
+        }
+        seenFeatures = G().ruleCounters.features;
+    }
+
+    // New sensor hits and features since the last call, as "name@frame" words.
+    void Events(int frame, std::string& out) {
+        for (const auto& [key, count] : PlayStats::Get().hits) {
+            auto it = seen.find(key);
+            const std::int64_t before = it == seen.end() ? 0 : it->second;
+            if (count > before && key.rfind("sensor:", 0) == 0) {
+                out.append(" ").append(key, 7).append("@").append(std::to_string(frame));
+            } else if (count > before && key.rfind("target:", 0) == 0) {
+                out.append(" ").append(key).append("@").append(std::to_string(frame));
+            }
+        }
+        seen = PlayStats::Get().hits;
+        for (const auto& [key, count] : G().ruleCounters.features) {
+            if (count > seenFeatures[key]) {
+                out += " [" + key + "]";
+            }
+        }
+        seenFeatures = G().ruleCounters.features;
+    }
+
+    // Holds the flipper and drops the ball; frames until it rests (or -1).
+    int Cradle(int side, float x, float z) {
+        Hold(side, true);
+        Frames(2);
+        Place(x, z);
+        int still = 0;
+        for (int f = 0; f < 1500; ++f) {
+            Frames(1);
+            still = Speed() < 0.05f ? still + 1 : 0;
+            if (std::getenv("LAB_TRACE") != nullptr && f % 30 == 0) {
+                const engine::Vector3 p = Design(G().ball->body->Position());
+                std::printf("  f%d (%.3f, %.3f, %.3f) %.3f\n", f, p.x, p.y, p.z, Speed());
+            }
+            if (still >= 20) {
+                return f;
+            }
+        }
+        return -1;
+    }
+};
+
+void PrintBall(Lab& lab, const char* what) {
+    const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+    std::printf("%s ball at (%.3f, %.3f, %.3f) speed %.3f\n", what, p.x, p.y, p.z, lab.Speed());
+}
+
+void Watch(Lab& lab, int frames, std::string& out) {
+    for (int f = 0; f < frames; ++f) {
+        lab.Frames(1);
+        lab.Events(f, out);
+        if (lab.G().state != Game::STATE_PLAY) {
+            out += " state" + std::to_string(lab.G().state) + "@" + std::to_string(f);
+            break;
+        }
+    }
+    const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+    char end[80];
+    std::snprintf(end, sizeof end, " | end (%.2f, %.2f)", p.x, p.z);
+    out += end;
+}
+}  // namespace
+
+struct CradleSpec {
+    const char* flipper;
+    int finger;
+    float drops[2][2];
+};
+// The five flippers' cradles, each reached from two drops that settle on the same rest.
+constexpr CradleSpec CRADLES[] = {
+    {"hand1", 0, {{-1.9f, -3.3f}, {-1.0f, -3.2f}}}, {"hand2", 1, {{1.4f, -3.3f}, {0.5f, -3.2f}}},
+    {"hand4", 0, {{-1.8f, 0.8f}, {-1.6f, 1.0f}}},   {"hand5", 1, {{1.8f, 3.2f}, {1.9f, 3.4f}}},
+    {"hand3", 1, {{1.45f, 3.9f}, {1.6f, 4.1f}}},
+};
+constexpr int LONGEST_DELAY = 48;  // frames
+constexpr int FLIP_FRAMES = 15;
+constexpr int WATCH_FRAMES = 480;
+
+// Follows a shot until the ball is back above the lower flippers ("LOW": the bot catches it there),
+// drains, or the watch ends.
+void WatchShot(Lab& lab, int firstFrame, std::vector<std::pair<std::string, int>>& events) {
+    constexpr float CENTRE_X = -0.265f, LOW_Z = -3.4f, LOW_REACH = 1.5f;  // design units
+    for (int f = 0; f < WATCH_FRAMES && lab.G().state == Game::STATE_PLAY; ++f) {
+        lab.Frames(1);
+        lab.Collect(firstFrame + f, events);
+        const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+        if (p.z < LOW_Z && std::fabs(p.x - CENTRE_X) < LOW_REACH) {
+            events.emplace_back("LOW", firstFrame + f);
+            return;
+        }
+    }
+}
+
+// One cradled shot: rests the ball from drop, releases, flips after delay frames; the events seen.
+std::vector<std::pair<std::string, int>> Shot(Lab& lab, const CradleSpec& spec, int drop, int delay,
+                                              engine::Vector3& rest) {
+    std::vector<std::pair<std::string, int>> events;
+    lab.Start();
+    if (lab.Cradle(spec.finger, spec.drops[drop][0], spec.drops[drop][1]) < 0) {
+        return events;
+    }
+    rest = lab.Design(lab.G().ball->body->Position());
+    lab.Hold(spec.finger, false);
+    lab.Frames(delay);
+    lab.Hold(spec.finger, true);
+    lab.Frames(FLIP_FRAMES);
+    lab.Hold(spec.finger, false);
+    lab.Collect(0, events);
+    WatchShot(lab, FLIP_FRAMES, events);
+    return events;
+}
+
+// One launch: the ball waits on the plunger for wait frames, then the plunger is pulled for pull frames.
+std::vector<std::pair<std::string, int>> Launch(Lab& lab, int wait, int pull) {
+    std::vector<std::pair<std::string, int>> events;
+    lab.Start();
+    lab.G().canMoveHands = false;
+    lab.Frames(wait);
+    lab.Hold(1, true);
+    lab.Frames(pull);
+    lab.Hold(1, false);
+    lab.Collect(0, events);
+    WatchShot(lab, 0, events);
+    return events;
+}
+
+std::string Agreed(const std::vector<std::pair<std::string, int>>& a,
+                   const std::vector<std::pair<std::string, int>>& b) {
+    std::string row = "[";
+    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i].first == b[i].first; ++i) {
+        row.append(i == 0 ? "\"" : ", \"").append(a[i].first).append("@");
+        row.append(std::to_string(a[i].second)).append("\"");
+    }
+    return row + "]";
+}
+
+constexpr int SHORTEST_LAUNCH = 20, LONGEST_LAUNCH = 60;  // frames of pull
+
+// The aim table: for every cradle its rest and, per delay, the events both drops agreed on (the
+// longest common start of the two sequences) with the frame after the flip of each.
+int Train(const char* outPath) {
+    Lab lab;
+    std::FILE* out = std::fopen(outPath, "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", outPath);
+        return 1;
+    }
+    std::fprintf(out, "{\n  \"flipFrames\": %d,\n  \"cradles\": [", FLIP_FRAMES);
+    bool firstCradle = true;
+    for (const CradleSpec& spec : CRADLES) {
+        engine::Vector3 rest(0.0f), other(0.0f);
+        std::vector<std::string> rows;
+        for (int delay = 1; delay <= LONGEST_DELAY; ++delay) {
+            const auto a = Shot(lab, spec, 0, delay, rest);
+            const auto b = Shot(lab, spec, 1, delay, other);
+            rows.push_back("        " + Agreed(a, b));
+            std::fprintf(stderr, "%s delay %d: %zu/%zu events agree\n", spec.flipper, delay,
+                         rows.back().size(), a.size());
+        }
+        std::fprintf(out, "%s\n    {\"flipper\": \"%s\", \"rest\": [%.4f, %.4f], \"shots\": [\n",
+                     firstCradle ? "" : ",", spec.flipper, rest.x, rest.z);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::fprintf(out, "%s%s\n", rows[i].c_str(), i + 1 < rows.size() ? "," : "");
+        }
+        std::fprintf(out, "    ]}");
+        firstCradle = false;
+    }
+    std::fprintf(out, "\n  ],\n  \"firstPull\": %d,\n  \"launches\": [\n", SHORTEST_LAUNCH);
+    for (int pull = SHORTEST_LAUNCH; pull <= LONGEST_LAUNCH; ++pull) {
+        const auto a = Launch(lab, 30, pull);
+        const auto b = Launch(lab, 90, pull);
+        std::fprintf(out, "    %s%s\n", Agreed(a, b).c_str(), pull < LONGEST_LAUNCH ? "," : "");
+    }
+    std::fprintf(out, "  ]\n}\n");
+    std::fclose(out);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: korvane_shot_lab rest|cradle|launch ...\n");
+        return 2;
+    }
+    engine::DataDirectory::Set("/tmp/korvane-shot-lab");
+    const std::string mode = argv[1];
+    auto arg = [&](int i, float fallback) { return i < argc ? std::strtof(argv[i], nullptr) : fallback; };
+    if (mode == "train") {
+        return Train(argc > 2 ? argv[2] : "aim.json");
+    }
+    Lab lab;
+    if (mode == "rest") {
+        lab.Start();
+        const int side = static_cast<int>(arg(2, 0));
+        const int frames = lab.Cradle(side, arg(3, -1.6f), arg(4, -3.5f));
+        std::printf("rest after %d frames\n", frames);
+        PrintBall(lab, "rested");
+        return 0;
+    }
+    if (mode == "cradle") {
+        const int side = static_cast<int>(arg(2, 0));
+        const int first = static_cast<int>(arg(5, 0)), last = static_cast<int>(arg(6, 30));
+        const int flip = static_cast<int>(arg(7, 15));
+        const int watch = static_cast<int>(arg(8, 360));
+        for (int delay = first; delay <= last; ++delay) {
+            lab.Start();
+            if (lab.Cradle(side, arg(3, -1.6f), arg(4, -3.5f)) < 0) {
+                std::printf("delay %d: no rest\n", delay);
+                continue;
+            }
+            lab.Hold(side, false);
+            std::string out;
+            lab.Frames(delay);
+            lab.Hold(side, true);
+            float fastest = 0.0f;
+            engine::Vector3 heading(0.0f);
+            for (int f = 0; f < flip; ++f) {
+                lab.Frames(1);
+                if (lab.Speed() > fastest) {
+                    fastest = lab.Speed();
+                    heading = lab.G().table->GetTransform().InverseTransformDirection(
+                        lab.G().ball->body->Velocity());
+                }
+            }
+            lab.Hold(side, false);
+            char line[80];
+            std::snprintf(line, sizeof line, " v%.1f@%.0fdeg", fastest,
+                          std::atan2(heading.z, heading.x) * 57.29578f);
+            out += line;
+            lab.Events(0, out);
+            Watch(lab, watch, out);
+            std::printf("delay %2d:%s\n", delay, out.c_str());
+        }
+        return 0;
+    }
+    if (mode == "launch") {
+        const int first = static_cast<int>(arg(2, 10)), last = static_cast<int>(arg(3, 40));
+        const int watch = static_cast<int>(arg(4, 300));
+        for (int pull = first; pull <= last; ++pull) {
+            lab.Start();
+            lab.G().canMoveHands = false;
+            lab.Frames(30);
+            lab.Hold(1, true);
+            lab.Frames(pull);
+            lab.Hold(1, false);
+            std::string out;
+            lab.Events(0, out);
+            Watch(lab, watch, out);
+            std::printf("pull %2d:%s\n", pull, out.c_str());
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+    return 2;
+}
