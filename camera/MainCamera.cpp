@@ -24,6 +24,7 @@
 namespace {
 constexpr float SEQUENCE_FLIGHT_TIME = 1.0f;  // s to the opening view of a sequence and back
 constexpr float LOOK_AHEAD = 10.0f;           // scene units to the look-at point of a pose
+constexpr float FIELD_OF_VIEW_RATE = 4.0f;    // share of the field-of-view change made per second
 // Opening views of the two sequences, in the parent's frame, looking straight down.
 const engine::Vector3 INSERT_COIN_VIEW(0.0f, 3.950001f, -5.01f);
 const engine::Vector3 TUTORIAL_VIEW(0.0f, 3.950001f, -3.14397f);
@@ -53,6 +54,9 @@ void MainCamera::Awake() {
     cam = GetObject().GetComponentOptional<engine::Camera>();
     camAnimator = GetObject().GetComponentOptional<engine::Animator>();
     director = GetObject().GetComponentOptional<engine::TimelinePlayer>();
+    if (cam != nullptr) {
+        ownFieldOfView = cam->fieldOfView;
+    }
     if (director != nullptr) {
         director->enabled = false;
     }
@@ -70,6 +74,7 @@ void MainCamera::ManagedUpdate() {
     if (state != STATE_FOLLOW_BALL) {
         following = false;
     }
+    EaseFieldOfView(deltaTime);
     switch (state) {
         case STATE_FOLLOW_BALL:
             FollowStep(deltaTime);
@@ -117,6 +122,14 @@ void MainCamera::Measure() {
     }
     lastPosition = position;
     measured = true;
+}
+
+void MainCamera::EaseFieldOfView(float deltaTime) {
+    if (cam == nullptr || followFieldOfView <= 0.0f) {
+        return;
+    }
+    const float wanted = state == STATE_FOLLOW_BALL ? followFieldOfView : ownFieldOfView;
+    cam->fieldOfView += (wanted - cam->fieldOfView) * std::clamp(FIELD_OF_VIEW_RATE * deltaTime, 0.0f, 1.0f);
 }
 
 void MainCamera::MoveStep(float deltaTime) {

@@ -52,6 +52,10 @@ public:
     std::shared_ptr<const engine::Timeline> tutorialTimeline;
     std::shared_ptr<const engine::Timeline> insertCoinTimeline;
 
+    /// Vertical field of view while following the ball, degrees (scene-set); 0 keeps the camera's
+    /// own. The view eases to it when the follow starts and back to the camera's own after.
+    float followFieldOfView = 0.0f;
+
     std::shared_ptr<engine::RenderTexture> renderTexture;  ///< off-screen target; none until SetResolution
     int renderWidth = 0, renderHeight = 0;                 ///< its size, pixels
 
@@ -154,6 +158,9 @@ private:
 
     engine::Vector3 lastPosition{};
     bool measured = false;
+    float ownFieldOfView = 0.0f;  ///< the camera's field of view as the scene set it, degrees
+    /// Eases the field of view towards the follow's while following, else towards the camera's own.
+    void EaseFieldOfView(float deltaTime);
 
     // Follow corrections; reset whenever the follow starts again.
     bool following = false;

@@ -29,6 +29,7 @@ protected:
         RunFrames(60);
         game.ResetTable();
         game.mainCamera->StopAnimator();  // as the start-of-game sequence leaves it
+        sceneFieldOfView = game.mainCamera->cam->fieldOfView;
         game.StartNewGame();
         RunFrames(30);
         camera = game.mainCamera;
@@ -56,6 +57,7 @@ protected:
     }
 
     MainCamera* camera = nullptr;
+    float sceneFieldOfView = 0.0f;  ///< degrees, before play
 };
 
 TEST_F(FollowFraming, TheBallStaysInViewDownAnOuterLaneAndWhenAFalseStartServesItAgain) {
@@ -112,6 +114,12 @@ TEST_F(FollowFraming, BothLowerFlippersAreInViewWhileTheBallIsNearThem) {
                 << hand->GetObject().Name() << " tip, ball at z " << spot.z;
         }
     }
+    // All that with the narrower view of play, which gives way to the scene's own once play is left.
+    EXPECT_NEAR(camera->cam->fieldOfView, camera->followFieldOfView, 0.5f);
+    EXPECT_LT(camera->followFieldOfView, sceneFieldOfView);
+    camera->ReturnToAnimation();
+    RunFrames(62);
+    EXPECT_NEAR(camera->cam->fieldOfView, sceneFieldOfView, 0.5f);
 }
 
 }  // namespace
