@@ -200,6 +200,7 @@ def build_display(m):
     visual(display, box([DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02]), m["hudDisplay"])
     display.comp("BoxCollider", size=[DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02])
     display.comp("Display", dotColumns=DISPLAY_DOTS[0], dotRows=DISPLAY_DOTS[1])
+    display.comp("Animator", controller="anim/hud/display.json")
     inner = [DISPLAY_SIZE[0] - 0.1, DISPLAY_SIZE[1] - 0.06]
     counter = display.child("scoreCounter", [0.0, 0.0, -0.5], layer=LAYER_DISPLAY)
     visual(counter, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
