@@ -41,7 +41,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Display>("Display")
         .Field("dotColumns", &Display::dotColumns)
         .Field("dotRows", &Display::dotRows);
-    registry.Register<DisplayText>("DisplayText");
+    registry.Register<DisplayText>("DisplayText")
+        .Method("AnimationStarted", &DisplayText::AnimationStarted)
+        .Method("PlaySound", &DisplayText::PlaySound)
+        .Method("AnimationEnded", &DisplayText::AnimationEnded);
     registry.Register<TextBox>("TextBox")
         .Field("sensitivity", &TextBox::sensitivity)
         .Field("characterSize", &TextBox::characterSize);
