@@ -79,6 +79,8 @@ HUD_VIEW = [1.3, 1.9]
 DISPLAY_Y = 1.3
 DISPLAY_SIZE = [2.4, 0.6]
 DISPLAY_DOTS = [144, 36]
+# Where the display's message slot rests in the panel's frame (its animator's clips move it from here).
+DISPLAY_TEXT_POSITION = [0.0, 0.0, -0.6]
 # The HUD stands far above the table so that its colliders and the table's never meet.
 HUD_ORIGIN = [0.0, 50.0, 0.0]
 
@@ -199,13 +201,15 @@ def build_display(m):
     visual(display, box([DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02]), m["hudDisplay"])
     display.comp("BoxCollider", size=[DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02])
     display.comp("Display", dotColumns=DISPLAY_DOTS[0], dotRows=DISPLAY_DOTS[1])
+    display.comp("Animator", controller="anim/hud/display.json")
     inner = [DISPLAY_SIZE[0] - 0.1, DISPLAY_SIZE[1] - 0.06]
     counter = display.child("scoreCounter", [0.0, 0.0, -0.5], layer=LAYER_DISPLAY)
     visual(counter, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
     counter.comp("ScoreCounter")
-    text = display.child("displayText", [0.0, 0.0, -0.6], layer=LAYER_DISPLAY)
+    text = display.child("displayText", DISPLAY_TEXT_POSITION, layer=LAYER_DISPLAY)
     visual(text, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
     text.comp("DisplayText")
+    text.comp("Animator", controller="anim/hud/displayText.json")
     cam = display.child("displayCamera", [0.0, 0.0, -1.0], layer=LAYER_DISPLAY)
     cam.comp("Camera", orthographic=True, orthographicSize=DISPLAY_SIZE[1] / 2, nearClipPlane=0.05,
              farClipPlane=2.0, clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 1.0], enabled=False,
