@@ -30,6 +30,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainCamera>("MainCamera")
         .Field("tutorialTimeline", &MainCamera::tutorialTimeline)
         .Field("insertCoinTimeline", &MainCamera::insertCoinTimeline)
+        .Field("followFieldOfView", &MainCamera::followFieldOfView)
         .Method("CoinInserted", &MainCamera::CoinInserted)
         .Method("Tutorial", &MainCamera::Tutorial);
     registry.Register<ScreenCamera>("ScreenCamera");

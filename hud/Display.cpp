@@ -12,6 +12,8 @@
 #include "hud/Hud.h"
 #include "hud/ScoreCounter.h"
 
+int Display::PARAM_STATE = engine::Animator::StringToHash("state");
+
 namespace {
 constexpr std::size_t SLOTS = 10;
 const engine::Color UNLIT_DOT{0.10f, 0.045f, 0.02f, 1.0f};  // a dark amber lamp
@@ -27,6 +29,7 @@ void Display::Awake() {
     material.SetColor("_Color", UNLIT_DOT);
     material.SetMainTexture(dots->ColorTexture());
     renderer.enabled = false;
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void Display::Start() {
@@ -54,10 +57,10 @@ void Display::Start() {
             original.RequireComponent<engine::MeshFilter>().Mesh());
         engine::MeshRenderer& renderer = copy.AddComponent<engine::MeshRenderer>();
         renderer.sharedMaterials = originalRenderer.sharedMaterials;
-        engine::Animator& animator = copy.AddComponent<engine::Animator>();
+        engine::Animator& slotAnimator = copy.AddComponent<engine::Animator>();
         DisplayText& text = copy.AddComponent<DisplayText>();
         text.Prepare();
-        animator.SetController(slot->animator->Controller());  // its events call this copy's slot
+        slotAnimator.SetController(slot->animator->Controller());  // its events call this copy's slot
         texts.push_back(&text);
     }
     textIndex = 0;
@@ -74,19 +77,14 @@ void Display::OnDestroy() {
 void Display::GoIn() {
     Hud::instance->AddVisibleComponent(this);
     in = true;
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-        // The panel and the score show; message slots light only while their clip plays.
-        if (renderer->GetObject().GetComponentOptional<DisplayText>() == nullptr) {
-            renderer->enabled = true;
-        }
-    }
+    animator->SetInteger(PARAM_STATE, 1);  // the panel and the score show
     displayCamera->enabled = true;
 }
 
 void Display::GoOut() {
     Hud::instance->RemoveVisibleComponent(this);
     in = false;
-    GetObject().RequireComponent<engine::MeshRenderer>().enabled = false;
+    animator->SetInteger(PARAM_STATE, 2);
     displayCamera->enabled = false;
 }
 

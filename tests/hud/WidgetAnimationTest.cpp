@@ -166,7 +166,7 @@ TEST(WidgetAnimGenerator, CheckedInControllersMatchTheGenerator) {
                                 out.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* file : {"menuButton.json", "backButton.json", "roundButton.json", "menuTitle.json",
-                             "menuLogo.json", "ballIcon.json"}) {
+                             "menuLogo.json", "ballIcon.json", "display.json", "displayText.json"}) {
         EXPECT_TRUE(Contents(out / file) == Contents(source / "assets/anim/hud" / file))
             << file << " is out of date: run tools/anim/make_widget_anims.py";
     }

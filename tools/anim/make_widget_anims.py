@@ -1,6 +1,7 @@
 """Writes the animator controllers of the HUD under assets/anim/hud/: one per menu widget class
-(menuButton.json, backButton.json, roundButton.json, menuTitle.json, menuLogo.json, ballIcon.json) and
-the score display's message slot (displayText.json, at the end of this header).
+(menuButton.json, backButton.json, roundButton.json, menuTitle.json, menuLogo.json, ballIcon.json), the
+score display's panel (display.json: "state" 1 shows the panel and its score, 2 hides the panel) and
+its message slot (displayText.json, at the end of this header).
 
 Every widget signals what it does through the int parameter "state" (round buttons also through the
 trigger "click"). A widget starts "hidden" (its code hides its meshes when it wakes); going in grows it
@@ -226,6 +227,17 @@ def display_text():
     return data
 
 
+def display_panel():
+    """The score display's panel: in (1) shows it and its score digits, out (2) hides the panel."""
+    def shown(path, value):
+        return {"path": path, "property": "MeshRenderer.enabled", "interpolation": "step", "keys": [[0.0, value]]}
+    clips = {"goIn": {"length": 0.0, "curves": [shown("", 1), shown("scoreCounter", 1)]},
+             "goOut": {"length": 0.0, "curves": [shown("", 0)]}}
+    states = [{"name": "hidden"}, {"name": "in", "clip": "goIn"}, {"name": "out", "clip": "goOut"}]
+    transitions = [transition("*", "in", when(ROUND_IN)), transition("*", "out", when(ROUND_OUT))]
+    return controller([STATE_PARAMETER], clips, states, transitions)
+
+
 CONTROLLERS = {
     "menuButton.json": menu_button,
     "backButton.json": back_button,
@@ -233,6 +245,7 @@ CONTROLLERS = {
     "menuTitle.json": lambda: in_and_out(0.25, 0.2),
     "menuLogo.json": lambda: in_and_out(0.4, 0.3),
     "ballIcon.json": lambda: in_and_out(0.2, 0.2),
+    "display.json": display_panel,
     "displayText.json": display_text,
 }
 
