@@ -118,6 +118,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_report() {
     return json.c_str();
 }
 
+/// Nudges in the controller's current run of shakes (each a strong acceleration taken in play).
+extern "C" EMSCRIPTEN_KEEPALIVE int korvane_nudges() {
+    return TableRuns() ? browserLoop->GetGame().shakes : 0;
+}
+
 /// Where the HUD object at path (as the report's "hud" names it) is on the screen: "x y" in drawable
 /// pixels from the top left; "" when there is no such object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_widget_point(const char* path) {

@@ -43,15 +43,17 @@ constexpr int LONGEST_HOLD = 720;         // frames a cradle is held at most (12
 constexpr float REST_MATCH = 0.05f;       // units: a rest this close to the table's is the table's
 constexpr int SHORTEST_GUESS = 10, LONGEST_GUESS = 40;  // frames: delays tried where the table knows nothing
 constexpr int HORIZON = 420;                            // frames of a path that count
-constexpr double NEAR_BEST = 0.9;                       // share of the best worth still drawn among
+constexpr int FREE_DRAIN_FRAMES =
+    20 * 60;  // frames of play in which a drain is a false start (25 s), with margin
+constexpr double WORTH_REPLUNGE = 10.0;  // a launch worth this much is worth a free drain
+constexpr double NEAR_BEST = 0.9;        // share of the best worth still drawn among
 
 // Worth of what a path reaches, in rough points of progress.
 constexpr double WORTH_DRAIN = -300.0;
 constexpr double WORTH_GEAR_RAMP = 200.0;     // the ramp whose CHANGE GEAR lamp is lit
 constexpr double WORTH_RAMP = 5.0;            // any other ramp
 constexpr double WORTH_LIT_FEATURE = 150.0;   // the shot a lit drift, multiplier or extra-ball lamp asks for
-constexpr double WORTH_TO_UPPER_LEFT = 60.0;  // down the left orbit onto the upper left flipper (ramp 1)
-constexpr double WORTH_UTURN_TRY = 20.0;      // into the left orbit when the U-turn is wanted
+constexpr double WORTH_TO_UPPER_LEFT = 30.0;  // past the upper left flipper, which makes ramp 1
 constexpr double WORTH_RPM_LETTER = 12.0;     // an RPM lane while the engine can still climb
 constexpr double WORTH_RPM_OTHER = 2.0;       // an RPM lane that only scores
 constexpr double WORTH_DRIFT_LETTER = 6.0;    // a DRIFT lane while the car moves
@@ -221,11 +223,6 @@ double AutoPlayer::Worth(const Game& game, const AimPath& path) const {
             if (!mode && driftLamp) {
                 worth += WORTH_LIT_FEATURE;  // the drift starts as the ball enters the left orbit
             }
-            if (gearRamp == "ramp:1") {
-                worth += WORTH_TO_UPPER_LEFT;
-            } else if (gearRamp == "ramp:uturn" || game.scoreMultiplierSwitch->IsSwitchedOn()) {
-                worth += WORTH_UTURN_TRY;
-            }
         } else if (name == "RPM") {
             if (!rpmArea && !mode && game.rpm < 7) {
                 worth += WORTH_RPM_AREA;
@@ -233,7 +230,7 @@ double AutoPlayer::Worth(const Game& game, const AimPath& path) const {
             rpmArea = true;
         } else if (name == "HAND4") {
             if (gearRamp == "ramp:1") {
-                worth += WORTH_TO_UPPER_LEFT * 0.5;
+                worth += WORTH_TO_UPPER_LEFT;
             }
         } else if (name == "EXTRA_BALL_1") {
             if (game.chickExtraBall1Switch->IsSwitchedOn() && !extraBallLit) {
@@ -287,6 +284,19 @@ int AutoPlayer::Best(Game& game, const std::vector<AimPath>& paths, std::vector<
                               static_cast<int>(Uniform(game, 0.0f, static_cast<float>(near.size()))));
     ++uses[static_cast<std::size_t>(near[static_cast<std::size_t>(pick)])];
     return near[static_cast<std::size_t>(pick)];
+}
+
+// Early in a ball a drain is a false start and the ball comes back to the plunger: when the best
+// launch is worth more than what the ball can still do down at the lower flippers, let it go.
+bool AutoPlayer::LetsDrain(const Game& game) const {
+    if (liveFrames >= FREE_DRAIN_FRAMES) {
+        return false;
+    }
+    double best = -1e9;
+    for (const AimPath& path : aim.launches) {
+        best = std::max(best, Worth(game, path));
+    }
+    return best >= WORTH_REPLUNGE;
 }
 
 void AutoPlayer::Plunger(Game& game, double now, float y) {
@@ -363,6 +373,9 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
             }
             // Raised early, the flipper meets a falling ball already up and the ball rolls down onto it.
             for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
+                if (i < 2 && LetsDrain(game)) {
+                    continue;
+                }
                 Finger& f = fingers[static_cast<std::size_t>(FingerOf(i))];
                 if (!f.down && now >= f.readyAt && now >= catchAfter[static_cast<std::size_t>(i)] &&
                     BallComingTo(game, *hands[static_cast<std::size_t>(i)], CATCH_AHEAD)) {
@@ -454,7 +467,7 @@ void AutoPlayer::Flippers(Game& game, double now, float y) {
             continue;
         }
         bool coming = false;
-        for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
+        for (int i = LetsDrain(game) ? 2 : 0; i < static_cast<int>(hands.size()); ++i) {
             coming = coming || (FingerOf(i) == finger &&
                                 BallComingTo(game, *hands[static_cast<std::size_t>(i)], lookAhead));
         }
@@ -592,6 +605,7 @@ void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) 
     if (planned && (plan.empty() || ++planFrames > plan.back().frame + LANE_LOOK_AHEAD)) {
         planned = false;
     }
+    liveFrames = game.canMoveHands ? liveFrames + 1 : 0;
     if (!game.canMoveHands) {
         if (cradle.stage != Stage::NONE || tapFrames > 0) {
             cradle = Cradle();

@@ -53,6 +53,7 @@ private:
     bool BallOnHub(const Game& game, const Hand& hand) const;
     engine::Vector3 BallOnTable(const Game& game) const;
     void Plunger(Game& game, double now, float y);
+    bool LetsDrain(const Game& game) const;
     void Flippers(Game& game, double now, float y);
     void ChangeLanes(Game& game, double now, float y);
     void Nudge(Game& game, double now);
@@ -87,6 +88,7 @@ private:
     std::array<double, 5> catchAfter{};        // s: no catch on hands[i] before
     std::array<int, 5> lostCatches{};          // catches in a row on hands[i] the ball got away from
     std::array<std::vector<int>, 6> shotUses;  // this ball's uses of each path: per hand, then launches
+    int liveFrames = 0;                        // frames of play since the ball left the shooter lane
     int pullFrames = 0, pullLength = 0;        // the plunger pull under way
     int tapFrames = 0;                         // frames left of a lane tap (pressed on the first)
     int tapFinger = -1;

@@ -6,9 +6,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 section='$0 == "[web]" { web = 1; next } !web'
 if [ "${1:-}" = "--web" ]; then section='$0 == "[web]" { web = 1; next } 1'; fi
 mapfile -t wanted < <(awk "$section" "$root/packages.txt" | grep -v '^\s*#' | grep -v '^\s*$')
+# What the installed packages provide counts as installed too (another vendor's nodejs brings npm).
+provided="$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null | awk '$1 == "ii" { $1 = ""; print }' |
+            tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//')"
 missing=()
 for pkg in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' &&
+       ! grep -qxF "$pkg" <<< "$provided"; then
         missing+=("$pkg")
     fi
 done

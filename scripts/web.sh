@@ -46,13 +46,16 @@ build() {  # build NAME SOURCE-DIR CMAKE-ARGS...: a static WebAssembly library i
 fetch libsdl2
 fetch bullet
 fetch freetype
-build sdl2 "$sources/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build bullet "$sources/bullet" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
-    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF \
-    -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+# Only what the game uses: its sound is OpenAL's (emscripten's own), and it draws with GL itself.
+build sdl2 "$sources/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_RENDER=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_MISC=OFF
+build bullet "$sources/bullet" -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
+    -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
 build freetype "$sources/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DKORVANE_WEB_PREFIX="$deps"
+emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DKORVANE_WEB_PREFIX="$deps" \
+    -DKORVANE_WERROR="${KORVANE_WERROR:-OFF}"
 cmake --build "$out" --parallel "$jobs" --target korvane
 echo "web build: $out/korvane.html"

@@ -3,16 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <exception>
 #endif
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/BrowserInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/platform/Platform.h"
@@ -47,6 +51,7 @@ bool Application::Start() {
             return false;
         }
         SdlInputTranslator::OpenDevices();
+        BrowserInput::Open();
         AudioDevice::Open(options.audioDevice);  // failure logs one line and leaves sound off
     }
     Platform::KeepScreenAwake(Platform::ScreenKeptAwake());
@@ -162,6 +167,7 @@ namespace {
 void BrowserFrame(void* application) {
     if (!static_cast<Application*>(application)->RunFrame()) {
         emscripten_cancel_main_loop();
+        emscripten_force_exit(0);  // tells the page (Module.onExit) that the game has ended
     }
 }
 }  // namespace
@@ -178,3 +184,13 @@ void Application::Run() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+/// The message of an exception no handler caught. The browser build does not catch exceptions
+/// (catching costs about 7 % more download and slower frames), so a throw leaves the wasm code as
+/// the thrown object's address, which the page hands here to show what went wrong. Every exception
+/// the game throws is a std::exception.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvane_exception_message(std::uintptr_t thrown) {
+    return reinterpret_cast<const std::exception*>(thrown)->what();
+}
+#endif

@@ -1,14 +1,17 @@
 // The pictures the table scene's materials name are checked in and readable (a missing one would
-// quietly sample white), a picture with clear parts is drawn blended, and each menu logo is painted
-// art with clear surroundings rather than a filled box.
+// quietly sample white), a picture with clear parts is drawn blended, and each menu logo and HUD icon
+// is painted art with clear surroundings rather than a filled box.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,21 +54,32 @@ Picture Load(const std::string& path) {
     return picture;
 }
 
-void CollectLogoMaterials(const nlohmann::json& node, std::vector<std::string>& out) {
-    bool logo = false;
+struct WidgetArt {
     std::string material;
+    float width = 0;  // of its quad, units
+};
+
+// The material and quad width of every object carrying a component of class kind.
+void CollectWidgets(const nlohmann::json& node, const std::string& kind, std::vector<WidgetArt>& out) {
+    bool found = false;
+    WidgetArt art;
     for (const auto& component : node.value("components", nlohmann::json::array())) {
         const std::string type = component.value("type", "");
-        logo = logo || type == "MenuLogo";
+        found = found || type == kind;
         if (type == "MeshRenderer" && !component["materials"].empty()) {
-            material = component["materials"][0].get<std::string>();
+            art.material = component["materials"][0].get<std::string>();
+        }
+        if (type == "MeshFilter" && component["shape"].contains("positions")) {
+            for (const auto& p : component["shape"]["positions"]) {
+                art.width = std::max(art.width, 2.0f * std::abs(p[0].get<float>()));
+            }
         }
     }
-    if (logo) {
-        out.push_back(material);
+    if (found) {
+        out.push_back(art);
     }
     for (const auto& child : node.value("children", nlohmann::json::array())) {
-        CollectLogoMaterials(child, out);
+        CollectWidgets(child, kind, out);
     }
 }
 
@@ -87,27 +101,47 @@ TEST(SceneTexturesTest, EveryNamedPictureLoadsAndClearOnesAreBlended) {
     EXPECT_GE(textured, 5);  // playfield, backglass and the three logos at least
 }
 
-TEST(SceneTexturesTest, MenuLogosAreUnlitBlendedArtWithClearSurroundings) {
+// The logos and the icons of the back buttons, the plus and minus buttons and the balls left: painted
+// art with clear surroundings, never a filled box, with at least as many pixels to the unit as the
+// HUD shows on a 1080-pixel-wide phone, so the mipmaps only ever scale it down.
+TEST(SceneTexturesTest, HudLogosAndIconsAreUnlitBlendedArtWithClearSurroundings) {
     const nlohmann::json scene = TableScene();
-    std::vector<std::string> logos;
+    float viewHalfWidth = 0;
     for (const auto& root : scene["objects"]) {
-        CollectLogoMaterials(root, logos);
+        for (const auto& component : root.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "Hud") {
+                viewHalfWidth = component["viewHalfWidth"].get<float>();
+            }
+        }
     }
-    ASSERT_EQ(logos.size(), 3u);
-    for (const std::string& name : logos) {
-        const nlohmann::json& material = scene["materials"][name];
-        EXPECT_EQ(material.value("shader", ""), "unlit") << name;
-        EXPECT_TRUE(material.value("transparent", false)) << name;
-        ASSERT_TRUE(material.contains("texture")) << name << " shows no picture";
-        const Picture picture = Load(material["texture"].get<std::string>());
-        ASSERT_TRUE(picture.Loaded()) << name;
-        EXPECT_GT(picture.Share(0, 0), 0.1) << name << ": too little clear surrounding";
-        EXPECT_GT(picture.Share(255, 255), 0.15) << name << ": too little solid art";
-        // The corners are clear, so a logo never shows as a box.
-        for (const auto& [x, y] :
-             {std::pair{0, 0}, std::pair{picture.width - 1, 0}, std::pair{0, picture.height - 1},
-              std::pair{picture.width - 1, picture.height - 1}}) {
-            EXPECT_EQ(picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3], 0) << name;
+    ASSERT_GT(viewHalfWidth, 0.0f);
+    const float pixelsPerUnit = 1080.0f / (2.0f * viewHalfWidth);
+    const std::pair<const char*, std::size_t> kinds[] = {
+        {"MenuLogo", 3}, {"BackButton", 10}, {"RoundButton", 10}, {"BallIcon", 4}};
+    for (const auto& [kind, count] : kinds) {
+        std::vector<WidgetArt> widgets;
+        for (const auto& root : scene["objects"]) {
+            CollectWidgets(root, kind, widgets);
+        }
+        ASSERT_EQ(widgets.size(), count) << kind;
+        for (const WidgetArt& widget : widgets) {
+            const std::string& name = widget.material;
+            const nlohmann::json& material = scene["materials"][name];
+            EXPECT_EQ(material.value("shader", ""), "unlit") << kind << " " << name;
+            EXPECT_TRUE(material.value("transparent", false)) << kind << " " << name;
+            ASSERT_TRUE(material.contains("texture")) << kind << " " << name << " shows no picture";
+            const Picture picture = Load(material["texture"].get<std::string>());
+            ASSERT_TRUE(picture.Loaded()) << name;
+            EXPECT_GT(picture.Share(0, 0), 0.1) << name << ": too little clear surrounding";
+            EXPECT_GT(picture.Share(255, 255), 0.15) << name << ": too little solid art";
+            EXPECT_GE(static_cast<float>(picture.width), widget.width * pixelsPerUnit)
+                << name << ": too coarse";
+            // The corners are clear, so the widget never shows as a box.
+            for (const auto& [x, y] :
+                 {std::pair{0, 0}, std::pair{picture.width - 1, 0}, std::pair{0, picture.height - 1},
+                  std::pair{picture.width - 1, picture.height - 1}}) {
+                EXPECT_EQ(picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3], 0) << name;
+            }
         }
     }
 }

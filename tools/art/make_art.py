@@ -18,6 +18,7 @@ from canvas import (Canvas, bounds, circle, clamp, hash2, mix, polygon, rect, ri
                     value_noise)
 from strokes import text_segments, text_width  # noqa: E402
 
+import icons  # noqa: E402
 import logos  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -379,6 +380,7 @@ def main():
     backglass().save(os.path.join(out, "backglass.png"))
     environment().save(os.path.join(out, "environment.png"))
     logos.write(out)
+    icons.write(out)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/AutoPlayer.h"
 #include "game/Game.h"
 #include "game/GameLoop.h"
 #include "game/PlayStats.h"
@@ -201,13 +202,16 @@ constexpr int WATCH_FRAMES = 480;
 
 // Follows a shot until the ball is back above the lower flippers ("LOW": the bot catches it there),
 // drains, or the watch ends.
-void WatchShot(Lab& lab, int firstFrame, std::vector<std::pair<std::string, int>>& events) {
-    constexpr float CENTRE_X = -0.265f, LOW_Z = -3.4f, LOW_REACH = 1.5f;  // design units
+void WatchShot(Lab& lab, int firstFrame, std::vector<std::pair<std::string, int>>& events,
+               bool upFirst = false) {
+    constexpr float CENTRE_X = -0.265f, LOW_Z = -3.4f, LOW_REACH = 1.5f, UP_Z = -2.0f;  // design units
+    bool wentUp = !upFirst;
     for (int f = 0; f < WATCH_FRAMES && lab.G().state == Game::STATE_PLAY; ++f) {
         lab.Frames(1);
         lab.Collect(firstFrame + f, events);
         const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
-        if (p.z < LOW_Z && std::fabs(p.x - CENTRE_X) < LOW_REACH) {
+        wentUp = wentUp || p.z > UP_Z;
+        if (wentUp && p.z < LOW_Z && std::fabs(p.x - CENTRE_X) < LOW_REACH) {
             events.emplace_back("LOW", firstFrame + f);
             return;
         }
@@ -307,6 +311,80 @@ int main(int argc, char** argv) {
     engine::DataDirectory::Set("/tmp/korvane-shot-lab");
     const std::string mode = argv[1];
     auto arg = [&](int i, float fallback) { return i < argc ? std::strtof(argv[i], nullptr) : fallback; };
+    if (mode == "catch") {
+        // catch <pull> <holdFrom> <holdTo>: a launch, the left finger held from frame holdFrom after
+        // the release; where the ball is then.
+        const int pull = static_cast<int>(arg(2, 36));
+        for (int from = static_cast<int>(arg(3, 140)); from <= static_cast<int>(arg(4, 200)); from += 5) {
+            Lab lab;
+            lab.Start();
+            lab.G().canMoveHands = false;
+            lab.Frames(30);
+            lab.Hold(1, true);
+            lab.Frames(pull);
+            lab.Hold(1, false);
+            lab.Frames(from);
+            lab.Hold(0, true);
+            lab.Frames(240);
+            const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+            std::printf("hold from %d: ball (%.3f, %.3f) speed %.2f\n", from, p.x, p.z, lab.Speed());
+        }
+        return 0;
+    }
+    if (mode == "live") {
+        // live <side> <x> <z> <firstFrame> <lastFrame>: the ball dropped at (x, z), the flipper of side
+        // flipped f frames later; the path.
+        const int side = static_cast<int>(arg(2, 1));
+        for (int f = static_cast<int>(arg(5, 0)); f <= static_cast<int>(arg(6, 60)); ++f) {
+            Lab lab;
+            lab.Start();
+            lab.Place(arg(3, 1.9f), arg(4, -2.2f));
+            lab.Frames(f);
+            lab.Hold(side, true);
+            lab.Frames(FLIP_FRAMES);
+            lab.Hold(side, false);
+            std::vector<std::pair<std::string, int>> events;
+            lab.Collect(0, events);
+            WatchShot(lab, FLIP_FRAMES, events, true);
+            std::string line;
+            for (const auto& [name, frame] : events) {
+                line.append(" ").append(name).append("@").append(std::to_string(frame));
+            }
+            std::printf("flip at %d:%s\n", f, line.c_str());
+        }
+        return 0;
+    }
+    if (mode == "bot") {
+        // bot <rpm> <gear> <seconds> <firstSeed> <lastSeed>: the bot plays a new game from these gauges.
+        const int rpm = static_cast<int>(arg(2, 0)), gear = static_cast<int>(arg(3, 0));
+        const float seconds = arg(4, 60.0f);
+        for (int seed = static_cast<int>(arg(5, 1)); seed <= static_cast<int>(arg(6, 1)); ++seed) {
+            Game::randomSeed = static_cast<std::uint32_t>(seed);
+            Lab lab;
+            lab.Start();
+            lab.G().playTime = 0.0f;
+            lab.G().canMoveHands = false;
+            lab.G().rpm = rpm;
+            lab.G().gear = gear;
+            AutoPlayer bot;
+            std::vector<std::pair<std::string, int>> events;
+            double now = 0.0;
+            for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+                bot.Act(lab.G(), now, WIDTH, HEIGHT);
+                lab.Frames(1);
+                now += 1.0 / 60.0;
+                lab.Collect(f, events);
+            }
+            std::string line;
+            for (const auto& [name, frame] : events) {
+                if (name.find(':') != std::string::npos || name == "HOLE" || name == "PUSHER") {
+                    line.append(" ").append(name).append("@").append(std::to_string(frame / 60));
+                }
+            }
+            std::printf("seed %d: rpm %d gear %d%s\n", seed, lab.G().rpm, lab.G().gear, line.c_str());
+        }
+        return 0;
+    }
     if (mode == "train") {
         return Train(argc > 2 ? argv[2] : "aim.json");
     }

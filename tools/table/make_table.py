@@ -80,7 +80,15 @@ def materials(scene):
         "hudDialog": s("hudDialog", [0.05, 0.05, 0.07, 1.0], unlit=True),
         "hudDialogButton": s("hudDialogButton", [0.55, 0.06, 0.04, 1.0], unlit=True),
         "hudField": s("hudField", [0.22, 0.22, 0.26, 1.0], unlit=True),
-        "hudBallIcon": s("hudBallIcon", [0.85, 0.86, 0.9], unlit=True),
+        # The HUD's icons: painted by tools/art/icons.py with clear surroundings, blended, unlit.
+        "hudBallIcon": s("hudBallIcon", [1.0, 1.0, 1.0], unlit=True, transparent=True, texture="textures/iconBall.png"),
+        "hudIconPause": s("hudIconPause", [1.0, 1.0, 1.0], unlit=True, transparent=True,
+                          texture="textures/iconPause.png"),
+        "hudIconBack": s("hudIconBack", [1.0, 1.0, 1.0], unlit=True, transparent=True, texture="textures/iconBack.png"),
+        "hudIconQuit": s("hudIconQuit", [1.0, 1.0, 1.0], unlit=True, transparent=True, texture="textures/iconQuit.png"),
+        "hudIconPlus": s("hudIconPlus", [1.0, 1.0, 1.0], unlit=True, transparent=True, texture="textures/iconPlus.png"),
+        "hudIconMinus": s("hudIconMinus", [1.0, 1.0, 1.0], unlit=True, transparent=True,
+                          texture="textures/iconMinus.png"),
         "screen": s("screen", [1.0, 1.0, 1.0], unlit=True),
     }
     return names

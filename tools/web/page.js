@@ -56,14 +56,82 @@
       if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function() {});
     }, function() {});
   }
+  // iOS delivers devicemotion (the nudge) only after the player allowed it, asked from a tap.
+  var motionAsked = false;
+  function askForMotion() {
+    if (motionAsked || typeof DeviceMotionEvent == "undefined" ||
+        typeof DeviceMotionEvent.requestPermission != "function") return;
+    motionAsked = true;
+    DeviceMotionEvent.requestPermission().catch(function() {});
+  }
+
+  // The browser's back (a phone's back gesture) is the game's back key: the page keeps one history
+  // entry of its own above where it was opened, and each back to below it presses the key and puts
+  // the entry back. Browsers skip entries a page pushed without a user's gesture, so it is pushed on
+  // the first one.
+  var ENTRY = "korvane";
+  var ended = false;
+  // A reload starts on the page's own entry; a back from it would load the page anew, so the entry
+  // is made an ordinary one and pushed again.
+  if (history.state && history.state[ENTRY]) history.replaceState(null, "");
+  function keepEntry() {
+    if (!ended && !(history.state && history.state[ENTRY])) {
+      var state = {};
+      state[ENTRY] = true;
+      history.pushState(state, "");
+    }
+  }
+  window.addEventListener("popstate", function(event) {
+    if (ended || (event.state && event.state[ENTRY])) return;
+    keepEntry();
+    if (Module["calledRun"]) Module["_korvane_back_key"]();
+  });
+
   ["pointerup", "touchend", "keydown", "mousedown"].forEach(function(name) {
     window.addEventListener(name, function(event) {
       resumeSound();
       keepAwake();
+      keepEntry();
+      if (event.type == "touchend" || event.type == "pointerup") askForMotion();
       if (event.type == "touchend") fillScreen();  // phones only: a desktop window stays as it is
     }, true);
   });
   document.addEventListener("visibilitychange", keepAwake);
+
+  // The game's errors (the lines main prints as "korvane: ...") are shown on the page; when the game
+  // ends (the player quit, or an error stopped it) the page leaves through the history it came by.
+  function show(text, isError) {
+    var status = document.getElementById("status");
+    if (!status) {
+      status = document.createElement("div");
+      status.id = "status";
+      document.body.appendChild(status);
+    }
+    status.textContent = text;
+    status.className = isError ? "error" : "";
+  }
+  Module["printErr"] = function(text) {
+    if (/^korvane: /.test(text)) {
+      console.error(text);
+      show(text.replace(/^korvane: /, "The game stopped: "), true);
+    } else {
+      console.warn(text);
+    }
+  };
+  // An exception that no handler caught leaves the game as the thrown object's address; the game
+  // turns it back into its message, reported as main reports one on the desktop.
+  window.addEventListener("error", function(event) {
+    if (typeof event.error != "number" || !Module["_korvane_exception_message"]) return;
+    event.preventDefault();
+    ended = true;
+    Module["printErr"]("korvane: " + UTF8ToString(Module["_korvane_exception_message"](event.error)));
+  });
+  Module["onExit"] = function(status) {
+    ended = true;
+    if (status != 0) return;  // the error stays on the screen
+    show("Korvane Pinball has ended. Reload the page to play again.", false);
+    if (history.state && history.state[ENTRY]) history.go(-2);
+  };
 
   Module["onRuntimeInitialized"] = function() {
     var status = document.getElementById("status");
