@@ -201,12 +201,15 @@ async function main() {
     await page.waitForTimeout(500);
     await shot("5-launched");
 
-    // A strong shake of the phone (devicemotion, 2.5 g sideways) nudges the table.
-    await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
-      accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
+    // A strong shake of the phone (devicemotion, 2.5 g sideways) nudges the table once the ball is
+    // in play (the game takes no nudge while the ball is still in the plunger's lane).
     const nudges = () => page.evaluate(() => Module._korvane_nudges());
-    for (let i = 0; i < 50 && (await nudges()) === 0; i++) await page.waitForTimeout(100);
-    check((await nudges()) === 1, `nudges after a shake: ${await nudges()}`);
+    for (let i = 0; i < 50 && (await nudges()) === 0; i++) {
+      await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+        accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
+      await page.waitForTimeout(200);
+    }
+    check((await nudges()) > 0, "no nudge after 10 s of shakes");
 
     // The browser's back (a phone's back gesture) pauses the game and the page stays.
     await page.goBack();
