@@ -1,5 +1,6 @@
-// The animation update of one frame (AnimationSystem::Update): the table scene with the attract flight
-// flying, with the tutorial timeline playing over the frozen flight, and fifty widget-like animators
+// The animation update of one frame (AnimationSystem::Update): the table scene at the menu (the attract
+// flight flying, and the HUD's animators: every menu widget, the display and its ten message slots),
+// with the tutorial timeline playing over the frozen flight, and fifty widget-like animators
 // cross-fading between clips with events.
 
 #include <benchmark/benchmark.h>

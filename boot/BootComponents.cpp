@@ -5,6 +5,6 @@
 #include "engine/scene/ComponentRegistry.h"
 
 void RegisterBootComponents(engine::ComponentRegistry& registry) {
-    registry.Register<SplashScreen>("SplashScreen").Field("length", &SplashScreen::length);
+    registry.Register<SplashScreen>("SplashScreen").Method("AnimationEnded", &SplashScreen::AnimationEnded);
     registry.Register<Loader>("Loader");
 }

@@ -24,6 +24,7 @@
 namespace {
 constexpr float SEQUENCE_FLIGHT_TIME = 1.0f;  // s to the opening view of a sequence and back
 constexpr float LOOK_AHEAD = 10.0f;           // scene units to the look-at point of a pose
+constexpr float FIELD_OF_VIEW_RATE = 4.0f;    // share of the field-of-view change made per second
 // Opening views of the two sequences, in the parent's frame, looking straight down.
 const engine::Vector3 INSERT_COIN_VIEW(0.0f, 3.950001f, -5.01f);
 const engine::Vector3 TUTORIAL_VIEW(0.0f, 3.950001f, -3.14397f);
@@ -53,6 +54,9 @@ void MainCamera::Awake() {
     cam = GetObject().GetComponentOptional<engine::Camera>();
     camAnimator = GetObject().GetComponentOptional<engine::Animator>();
     director = GetObject().GetComponentOptional<engine::TimelinePlayer>();
+    if (cam != nullptr) {
+        ownFieldOfView = cam->fieldOfView;
+    }
     if (director != nullptr) {
         director->enabled = false;
     }
@@ -67,6 +71,10 @@ void MainCamera::OnDestroy() {
 void MainCamera::ManagedUpdate() {
     const float deltaTime = engine::Time::DeltaTime();
     Measure();
+    if (state != STATE_FOLLOW_BALL) {
+        following = false;
+    }
+    EaseFieldOfView(deltaTime);
     switch (state) {
         case STATE_FOLLOW_BALL:
             FollowStep(deltaTime);
@@ -116,32 +124,12 @@ void MainCamera::Measure() {
     measured = true;
 }
 
-void MainCamera::FollowStep(float deltaTime) {
-    const Game& game = *Game::instance;
-    const engine::Transform& table = game.table->GetTransform();
-    const engine::Vector3 ballPosition = game.ball->GetTransform().Position();
-    const engine::Vector3 b = table.InverseTransformPoint(ballPosition);
-    const engine::Bounds& bounds = game.tableBounds;
-    const engine::Vector3 boundsMin = bounds.center - bounds.extents;
-    const engine::Vector3 size = bounds.extents * 2.0f;
-
-    const float t = size.z > 0.0f ? std::clamp((b.z - boundsMin.z) / size.z, 0.0f, 1.0f) : 0.0f;
-    const float u = 1.0f - t;
-    const engine::Vector3 chase(0.0f, b.y + 2.0f - 0.5f * u,
-                                std::max(b.z - (2.0f + 1.5f * u), boundsMin.z + 0.5f));
-    engine::Vector3 p = table.TransformPoint(chase);
-    float kp = (2.0f + 2.5f * u) * deltaTime;
-    float kt = (3.0f + 1.5f * u) * deltaTime;
-    if (game.sensorCamera != nullptr) {
-        p = game.sensorCamera->GetTransform().Position();
-        kp *= game.sensorCameraLerpSpeedMultiplier;
-        kt *= game.sensorCameraLerpSpeedMultiplier;
+void MainCamera::EaseFieldOfView(float deltaTime) {
+    if (cam == nullptr || followFieldOfView <= 0.0f) {
+        return;
     }
-    followPosition = Lerp(GetTransform().Position(), p, kp);
-    GetTransform().SetPosition(followPosition);
-    followTarget = Lerp(prevTargetPosition, ballPosition, kt);
-    LookAt(followTarget);
-    prevTargetPosition = followTarget;
+    const float wanted = state == STATE_FOLLOW_BALL ? followFieldOfView : ownFieldOfView;
+    cam->fieldOfView += (wanted - cam->fieldOfView) * std::clamp(FIELD_OF_VIEW_RATE * deltaTime, 0.0f, 1.0f);
 }
 
 void MainCamera::MoveStep(float deltaTime) {

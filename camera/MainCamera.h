@@ -1,7 +1,8 @@
 #pragma once
 // Drives the camera that films the table. While the menus show, the object's own animator flies the
 // attract flight and this class leaves the camera alone (idle); in play it chases the ball along a
-// path derived from the ball's place on the table, or glides to the anchor the rules name; for cut
+// path derived from the ball's place on the table, or glides to the anchor the rules name, corrected
+// only as far as it takes to keep the ball and, near them, the lower flippers in the picture; for cut
 // scenes, the start of a game and the tutorial it flies straight, in a given time, to a pose given as
 // a position and a point to look at; for the start-of-game sequence and the tutorial it hands the
 // camera to the object's timeline player, whose signals call CoinInserted and Tutorial(frame).
@@ -50,6 +51,10 @@ public:
     // Scene-set timelines (paths under assets/).
     std::shared_ptr<const engine::Timeline> tutorialTimeline;
     std::shared_ptr<const engine::Timeline> insertCoinTimeline;
+
+    /// Vertical field of view while following the ball, degrees (scene-set); 0 keeps the camera's
+    /// own. The view eases to it when the follow starts and back to the camera's own after.
+    float followFieldOfView = 0.0f;
 
     std::shared_ptr<engine::RenderTexture> renderTexture;  ///< off-screen target; none until SetResolution
     int renderWidth = 0, renderHeight = 0;                 ///< its size, pixels
@@ -120,7 +125,25 @@ public:
     engine::Vector3 LookAtPoint() const;
 
 private:
+    /// The chase along the follow path, with the corrections that keep the ball (always) and the
+    /// lower flippers (while the ball is near them) in the picture (MainCameraFollow.cpp).
     void FollowStep(float deltaTime);
+    /// The follow's aim rate, raised as the ball nears the edge of the safe frame.
+    float RaisedAimRate(const engine::Vector3& ballPosition, float rate) const;
+    /// The look-at point moved from target towards the ball just far enough that the ball sits
+    /// inside the safe frame seen from the camera's position; target when it already does.
+    engine::Vector3 KeepBallInView(const engine::Vector3& target, const engine::Vector3& ballPosition);
+    /// How much the lower flippers must be framed with the ball where it is: 1 near them, fading to
+    /// 0 farther up the table.
+    float FlipperWeight(const engine::Vector3& ballPosition);
+    /// How far back along the view the camera must stand, from position looking at target, so that
+    /// the ball and both lower flippers fit the picture; 0 when they already do.
+    float FlipperPullBack(const engine::Vector3& position, const engine::Vector3& target,
+                          const engine::Vector3& ballPosition);
+    /// The unit direction the camera backs away in from position, looking at target.
+    engine::Vector3 PullBackDirection(const engine::Vector3& position, const engine::Vector3& target) const;
+    /// The corners of the lower flippers at rest, in the table's frame, taken once.
+    void TakeFlipperCorners();
     void MoveStep(float deltaTime);
     void MoveToSavedPositionStep(float deltaTime);
     /// Starts a timeline sequence: freezes the flight, readies the player, flies to the opening view.
@@ -135,4 +158,17 @@ private:
 
     engine::Vector3 lastPosition{};
     bool measured = false;
+    float ownFieldOfView = 0.0f;  ///< the camera's field of view as the scene set it, degrees
+    /// Eases the field of view towards the follow's while following, else towards the camera's own.
+    void EaseFieldOfView(float deltaTime);
+
+    // Follow corrections; reset whenever the follow starts again.
+    bool following = false;
+    engine::Vector3 lastBallPosition{};  ///< the ball at the previous follow frame, world
+    engine::Vector3 framingOffset{};     ///< pull-back added to the follow path's position, world
+    float aimLead = 0.0f;                ///< look-ahead up the table added to the follow's aim, units
+    static constexpr int FLIPPER_CORNERS = 16;
+    engine::Vector3 flipperCorners[FLIPPER_CORNERS]{};  ///< both lower flippers' boxes, table frame
+    int flipperCornerCount = 0;
+    float flipperTop = 0.0f;  ///< the highest of those corners along the table's z
 };

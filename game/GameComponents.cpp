@@ -30,6 +30,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainCamera>("MainCamera")
         .Field("tutorialTimeline", &MainCamera::tutorialTimeline)
         .Field("insertCoinTimeline", &MainCamera::insertCoinTimeline)
+        .Field("followFieldOfView", &MainCamera::followFieldOfView)
         .Method("CoinInserted", &MainCamera::CoinInserted)
         .Method("Tutorial", &MainCamera::Tutorial);
     registry.Register<ScreenCamera>("ScreenCamera");
@@ -40,7 +41,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Display>("Display")
         .Field("dotColumns", &Display::dotColumns)
         .Field("dotRows", &Display::dotRows);
-    registry.Register<DisplayText>("DisplayText");
+    registry.Register<DisplayText>("DisplayText")
+        .Method("AnimationStarted", &DisplayText::AnimationStarted)
+        .Method("PlaySound", &DisplayText::PlaySound)
+        .Method("AnimationEnded", &DisplayText::AnimationEnded);
     registry.Register<TextBox>("TextBox")
         .Field("sensitivity", &TextBox::sensitivity)
         .Field("characterSize", &TextBox::characterSize);

@@ -2,7 +2,6 @@
 
 #include "boot/BootComponents.h"
 #include "boot/Loader.h"
-#include "boot/SplashScreen.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioComponents.h"
@@ -83,9 +82,8 @@ void GameLoop::StartUpFrame() {
         return;
     }
     const float deltaTime = engine::Time::DeltaTime();
-    if (SplashScreen* splash = active.FindComponent<SplashScreen>()) {
-        splash->Update(deltaTime);
-    } else if (Loader* loader = active.FindComponent<Loader>()) {
+    engine::AnimationSystem::Of(active).Update(deltaTime);  // the splash card's animation
+    if (Loader* loader = active.FindComponent<Loader>()) {
         loader->Update(deltaTime);
     }
     ScreenshotIfLast();

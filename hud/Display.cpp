@@ -1,5 +1,6 @@
 #include "hud/Display.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,8 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 #include "hud/ScoreCounter.h"
+
+int Display::PARAM_STATE = engine::Animator::StringToHash("state");
 
 namespace {
 constexpr std::size_t SLOTS = 10;
@@ -26,6 +29,7 @@ void Display::Awake() {
     material.SetColor("_Color", UNLIT_DOT);
     material.SetMainTexture(dots->ColorTexture());
     renderer.enabled = false;
+    animator = &GetObject().RequireComponent<engine::Animator>();
 }
 
 void Display::Start() {
@@ -40,7 +44,7 @@ void Display::Start() {
     slot->Prepare();
     texts.push_back(slot);
 
-    // Nine copies of the template under its parent, each with a texture of its own.
+    // Nine copies of the template under its parent, each with a texture and an animator of its own.
     engine::Object& original = slot->GetObject();
     engine::Object& parent = *original.Parent();
     const engine::MeshRenderer& originalRenderer = original.RequireComponent<engine::MeshRenderer>();
@@ -53,8 +57,10 @@ void Display::Start() {
             original.RequireComponent<engine::MeshFilter>().Mesh());
         engine::MeshRenderer& renderer = copy.AddComponent<engine::MeshRenderer>();
         renderer.sharedMaterials = originalRenderer.sharedMaterials;
+        engine::Animator& slotAnimator = copy.AddComponent<engine::Animator>();
         DisplayText& text = copy.AddComponent<DisplayText>();
         text.Prepare();
+        slotAnimator.SetController(slot->animator->Controller());  // its events call this copy's slot
         texts.push_back(&text);
     }
     textIndex = 0;
@@ -71,19 +77,14 @@ void Display::OnDestroy() {
 void Display::GoIn() {
     Hud::instance->AddVisibleComponent(this);
     in = true;
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-        // The panel and the score show; message slots light only while their clip plays.
-        if (renderer->GetObject().GetComponentOptional<DisplayText>() == nullptr) {
-            renderer->enabled = true;
-        }
-    }
+    animator->SetInteger(PARAM_STATE, 1);  // the panel and the score show
     displayCamera->enabled = true;
 }
 
 void Display::GoOut() {
     Hud::instance->RemoveVisibleComponent(this);
     in = false;
-    GetObject().RequireComponent<engine::MeshRenderer>().enabled = false;
+    animator->SetInteger(PARAM_STATE, 2);
     displayCamera->enabled = false;
 }
 

@@ -3,7 +3,9 @@
 // sit on a private layer that the display's own camera films, while the panel is in, into a small
 // texture of one texel per dot; the panel shows that texture through a material that draws each
 // texel as a round glowing dot. The controller queues messages (AddText), sets the score, brings the
-// panel in and out and decides when a tap on it counts (SetPickable, Game::DisplayPressed).
+// panel in and out and decides when a tap on it counts (SetPickable, Game::DisplayPressed). The
+// panel's own animator (assets/anim/hud/display.json, int parameter "state": 1 in, 2 out) shows and
+// hides it.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,7 @@
 
 class ScoreCounter;
 namespace engine {
+class Animator;
 class AudioSource;
 class Camera;
 class Collider;
@@ -23,6 +26,8 @@ class RenderTexture;
 
 class Display : public HudComponent {
 public:
+    static int PARAM_STATE;  ///< hash of "state"
+
     /// Dots across and down the panel.
     int dotColumns = 144, dotRows = 36;
 
@@ -33,6 +38,7 @@ public:
     engine::Camera* displayCamera = nullptr;   ///< "/display/displayCamera"; on while the panel is in
     DisplayText* lastText = nullptr;           ///< slot of the latest message
     bool pickable = false;                     ///< the collider is on: a tap reaches the controller
+    engine::Animator* animator = nullptr;      ///< the panel's own
 
     void Awake() override;
     void Start() override;

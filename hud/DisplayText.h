@@ -1,8 +1,11 @@
 #pragma once
 // One message slot of the score display: a quad with its own texture that plays a message in one of
-// four styles (a short clip per style: small points rising, big points punching in, a plain text
-// sliding through, a super text zooming and blinking), optionally with a sound repeated a number of
-// times. The display gives it its text and drives its clip and sound each frame (ManagedUpdate).
+// four styles, optionally with a sound repeated a number of times. The slot's animator (on its own
+// object, assets/anim/hud/displayText.json) plays a clip per style, chosen by its int parameter
+// "anim" (small points rising, big points punching in, a plain text sliding through, a super text
+// zooming and blinking); the clips call AnimationStarted, PlaySound and AnimationEnded, and the
+// trigger "stop" returns the slot to rest. The display gives it its text and steps its sound
+// repetition each frame (ManagedUpdate).
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "engine/math/Types.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class MeshRenderer;
 class RenderTexture;
@@ -25,6 +29,9 @@ public:
     static constexpr std::uint8_t TYPE_SIMPLE_TEXT = 2;
     static constexpr std::uint8_t TYPE_SUPER_TEXT = 3;
 
+    static int PARAM_ANIM;  ///< hash of "anim", the style to play (-1 none)
+    static int PARAM_STOP;  ///< hash of "stop", back to rest
+
     static const engine::Color bc;        ///< transparent background
     static const engine::Color tcNormal;  ///< white, types 0 and 2
     static const engine::Color tcExtra;   ///< yellow, types 1 and 3
@@ -36,10 +43,11 @@ public:
     std::shared_ptr<engine::RenderTexture> texture;  ///< main texture of the slot quad's material
     engine::AudioSource* speaker = nullptr;
     int repeatSound = 0;
-    int anim = -1;  ///< the clip asked for (a type), -1 none
+    engine::Animator* animator = nullptr;  ///< on the slot's own object
 
     void Awake() override { Prepare(); }
-    /// Finds its quad and gives it a texture of its own (once; the display calls it on its copies).
+    /// Finds its quad and animator and gives the quad a texture of its own (once; the display calls
+    /// it on its copies).
     void Prepare();
 
     void Show(const std::string& newText, std::uint8_t newType);
@@ -56,21 +64,14 @@ public:
     void PlaySound();
     void AnimationEnded();
 
-    /// One frame of the clip and of the sound repetition.
+    /// One frame of the sound repetition.
     void ManagedUpdate();
-    /// Length of the clip of a style, s.
-    static float ClipLength(std::uint8_t type);
 
 private:
     void Stop();
     void PlaySoundRepeat(engine::AudioSource* source, int count);
-    void Pose(float t);
 
     engine::MeshRenderer* renderer = nullptr;
-    engine::Vector3 restPosition{0.0f};
-    int clip = -1;  // the clip playing, -1 idle
-    float clipTime = 0;
-    bool soundDone = false;
     engine::AudioSource* repeatSpeaker = nullptr;  // the running sound repetition
     int repeatsLeft = 0;
     float repeatWait = 0;

@@ -6,7 +6,7 @@
 // frame on the frame time (game code never calls Update itself), so a run on a fixed frame time plays
 // identically every time.
 //
-// Scene file: {"type": "Animator", "controller": "anim/menuButton.json", "enabled": true}. Every
+// Scene file: {"type": "Animator", "controller": "anim/hud/menuButton.json", "enabled": true}. Every
 // curve's object and field and every event's method is looked up when the scene loads; a missing one
 // is a broken scene (SceneError naming the clip and the method).
 

@@ -5,6 +5,7 @@
 
 #include "boot/Loader.h"
 #include "boot/SplashScreen.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/game/TableSceneFixture.h"
@@ -22,7 +23,10 @@ TEST_F(StartUpScenes, SplashThenLoaderThenTheTable) {
     ASSERT_TRUE(loop->Start());
     auto active = [] { return engine::SceneManager::ActiveScene(); };
     ASSERT_NE(active()->FindComponent<SplashScreen>(), nullptr);
-    const float splash = active()->FindComponent<SplashScreen>()->length;
+    // As long as the card's animation: its end opens the loading scene.
+    const engine::Animator* card = active()->FindComponent<engine::Animator>();
+    ASSERT_NE(card, nullptr);
+    const float splash = card->Controller()->clips.at(0).length;
     int frames = 0;
     while (active()->FindComponent<SplashScreen>() != nullptr && frames < 600) {
         loop->Frame();

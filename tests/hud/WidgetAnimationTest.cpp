@@ -1,7 +1,9 @@
-// The menu widgets' animators on the real table scene: the clips' callbacks come at their times, a
-// widget that has gone does not come back for another go-out, and a round button clicked while it
-// goes out still reports (HUD input waits for that report). Also: the checked-in controllers are what
-// tools/anim/make_widget_anims.py writes now.
+// The HUD's animators on the real table scene. Menu widgets: the clips' callbacks come at their times,
+// a widget that has gone does not come back for another go-out, and a round button clicked while it
+// goes out still reports (HUD input waits for that report). The display's message slots: a message
+// plays from the frame after it was given for its style's length, a new one in a playing slot starts
+// over, eleven in one frame leave the first unseen, and the digits fade out and back. Also: the
+// checked-in controllers are what tools/anim/make_widget_anims.py writes now.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,11 +15,15 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/Game.h"
 #include "hud/BackButton.h"
+#include "hud/Display.h"
+#include "hud/DisplayText.h"
 #include "hud/Hud.h"
 #include "hud/MenuButton.h"
 #include "hud/RoundButton.h"
+#include "hud/ScoreCounter.h"
 #include "tests/game/TableSceneFixture.h"
 
 namespace {
@@ -87,6 +93,63 @@ TEST_F(WidgetAnimation, ARoundButtonClickedWhileItGoesOutStillReports) {
     EXPECT_FALSE(minus.MeshesShown()) << "it goes out once the click has played";
 }
 
+TEST_F(WidgetAnimation, MessageSlotsPlayTheirStylesClipsAndStartOver) {
+    AtTheMainMenu();
+    Display& display = *Hud::instance->display;
+    ASSERT_EQ(display.texts.size(), 10u);
+    const auto drawn = [](const DisplayText* slot) {
+        return slot->GetObject().RequireComponent<engine::MeshRenderer>().enabled;
+    };
+
+    display.AddText("GO", DisplayText::TYPE_SUPER_TEXT);  // a 2.4 s clip
+    DisplayText* slot = display.lastText;
+    EXPECT_FALSE(slot->IsPlaying()) << "its clip starts in the frame's animation update";
+    EXPECT_TRUE(display.TextAnimationEnded());
+    RunFrames(1);
+    EXPECT_TRUE(slot->IsPlaying());
+    EXPECT_TRUE(drawn(slot));
+    EXPECT_FALSE(display.TextAnimationEnded());
+    RunFrames(Frames(1.0f));
+    EXPECT_LT(display.scoreCounter->materialColor.a, 0.02f) << "the digits fade out within a second";
+    RunFrames(Frames(1.3f));
+    EXPECT_TRUE(slot->IsPlaying());
+    RunFrames(Frames(0.15f));
+    EXPECT_FALSE(slot->IsPlaying());
+    EXPECT_TRUE(display.TextAnimationEnded());
+    RunFrames(1);
+    EXPECT_FALSE(drawn(slot)) << "back at rest";
+    RunFrames(Frames(1.0f));
+    EXPECT_GT(display.scoreCounter->materialColor.a, 0.98f) << "and back within a second";
+
+    // A new message in a slot still playing starts its own clip over.
+    slot->Show("DRIFT", DisplayText::TYPE_SIMPLE_TEXT);
+    RunFrames(Frames(1.5f));
+    slot->Show("1000", DisplayText::TYPE_BIG_SCORE);  // 1.6 s
+    EXPECT_FALSE(slot->IsPlaying());
+    RunFrames(1);
+    EXPECT_TRUE(slot->IsPlaying());
+    RunFrames(Frames(1.5f));
+    EXPECT_TRUE(slot->IsPlaying()) << "well past the end of the first clip";
+    RunFrames(Frames(0.15f));
+    EXPECT_FALSE(slot->IsPlaying());
+
+    // Eleven in one frame: the ten slots, then the first again before any clip began.
+    RunFrames(1);
+    DisplayText* first = nullptr;
+    for (int i = 0; i < 11; ++i) {
+        display.AddText(std::to_string(1000 + i), DisplayText::TYPE_SMALL_SCORE);
+        first = i == 0 ? display.lastText : first;
+    }
+    EXPECT_EQ(display.lastText, first);
+    RunFrames(1);
+    int playing = 0;
+    for (const DisplayText* each : display.texts) {
+        playing += each->IsPlaying() ? 1 : 0;
+    }
+    EXPECT_EQ(playing, 10);
+    EXPECT_EQ(first->text, "1010") << "the first message is never seen";
+}
+
 std::string Contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -103,7 +166,7 @@ TEST(WidgetAnimGenerator, CheckedInControllersMatchTheGenerator) {
                                 out.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* file : {"menuButton.json", "backButton.json", "roundButton.json", "menuTitle.json",
-                             "menuLogo.json", "ballIcon.json"}) {
+                             "menuLogo.json", "ballIcon.json", "display.json", "displayText.json"}) {
         EXPECT_TRUE(Contents(out / file) == Contents(source / "assets/anim/hud" / file))
             << file << " is out of date: run tools/anim/make_widget_anims.py";
     }

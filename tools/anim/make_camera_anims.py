@@ -170,7 +170,7 @@ TOUR = [
     (645, 880, "tachometer", {}),
     (910, 1080, "gearbox", {"height": 2.0, "back": 1.3}),
     (1130, 1460, "gearLamps", {"height": 2.9, "back": 2.0}),
-    (1495, 1665, "driftLanes", {"height": 2.4, "back": 1.7}),
+    (1495, 1665, "driftLanes", {"height": 3.0, "back": 1.0}),
     (1680, 1750, "driftLamp", {"height": 2.2, "back": 1.5, "side": 0.5}),
     (1820, 2050, "nitros", {"height": 2.3, "back": 1.6}),
     (2095, 2390, "upperLeftFlipper", {"height": 2.2, "back": 1.6, "side": 0.3}),

@@ -71,6 +71,7 @@ BACK_ICONS = {"backButtonPauseGame": "hudIconPause", "backButtonQuitApp": "hudIc
 HUD_SOUNDS = ["engineSpeaker", "buttonPressedSpeaker", "menuMusicSpeaker", "buttonBackSpeaker",
               "crowdDisappointedSpeaker", "crowdHappySpeaker", "soundVolumeSpeaker"]
 HUD_DEPTH = 5.0
+BACK_BUTTON = 0.3  # the back buttons' size (a fingertip on a phone), units
 BALL_ICON, BALL_ICON_PITCH = 0.2, 0.22  # the balls-left icons' size and spacing, units
 # The HUD camera always sees at least this much of the widget plane (half width, half height), so no
 # widget is cut off on a tall phone, a tablet or a desktop window.
@@ -78,6 +79,8 @@ HUD_VIEW = [1.3, 1.9]
 DISPLAY_Y = 1.3
 DISPLAY_SIZE = [2.4, 0.6]
 DISPLAY_DOTS = [144, 36]
+# Where the display's message slot rests in the panel's frame (its animator's clips move it from here).
+DISPLAY_TEXT_POSITION = [0.0, 0.0, -0.6]
 # The HUD stands far above the table so that its colliders and the table's never meet.
 HUD_ORIGIN = [0.0, 50.0, 0.0]
 
@@ -142,17 +145,17 @@ def build_hud(m, clips):
     back = hud.child("backButtonAnchor", [1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     for name, bid in BACK_BUTTONS.items():
         icon = m[BACK_ICONS.get(name, "hudIconBack")]
-        widget(back, name, [0.0, 0.0, 0.0], [0.3, 0.3, 0.02], "BackButton", icon, id=bid,
+        widget(back, name, [0.0, 0.0, 0.0], [BACK_BUTTON, BACK_BUTTON, 0.02], "BackButton", icon, id=bid,
                pressOnFocusLost=(name == "backButtonPauseGame"))
     # The logos stay in on the screens that show the big panel, so it fills the space between the
     # pinball badge and the low button rows and covers neither.
     text_panel(hud, "bigTextBox", [0.0, -0.45, HUD_DEPTH], [2.4, 1.64, 0.02], 10.0)
     text_panel(hud, "smallTextBox", [0.0, -1.45, HUD_DEPTH], [2.4, 0.6, 0.02], 20.0)
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
-    # The layout puts the anchor on the screen's top-left corner, the margin in; the row hangs below
-    # and right of it, so the first ball's outer edge keeps the margin as the back button's does.
+    # The layout puts the anchor on the screen's top-left corner, the margin in; the row hangs right of
+    # it, the first ball's outer edge on the margin, and level with the back button's centre.
     for i in range(4):
-        a = icons.child("ballIcon%dAnchor" % i, [BALL_ICON / 2 + BALL_ICON_PITCH * i, -BALL_ICON / 2, 0.0],
+        a = icons.child("ballIcon%dAnchor" % i, [BALL_ICON / 2 + BALL_ICON_PITCH * i, -BACK_BUTTON / 2, 0.0],
                         layer=LAYER_HUD)
         widget(a, "ballIcon%d" % i, [0.0, 0.0, 0.0], [BALL_ICON, BALL_ICON, 0.02], "BallIcon", m["hudBallIcon"])
     build_input_box(hud.child("Canvas", layer=LAYER_HUD))
@@ -198,13 +201,15 @@ def build_display(m):
     visual(display, box([DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02]), m["hudDisplay"])
     display.comp("BoxCollider", size=[DISPLAY_SIZE[0], DISPLAY_SIZE[1], 0.02])
     display.comp("Display", dotColumns=DISPLAY_DOTS[0], dotRows=DISPLAY_DOTS[1])
+    display.comp("Animator", controller="anim/hud/display.json")
     inner = [DISPLAY_SIZE[0] - 0.1, DISPLAY_SIZE[1] - 0.06]
     counter = display.child("scoreCounter", [0.0, 0.0, -0.5], layer=LAYER_DISPLAY)
     visual(counter, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
     counter.comp("ScoreCounter")
-    text = display.child("displayText", [0.0, 0.0, -0.6], layer=LAYER_DISPLAY)
+    text = display.child("displayText", DISPLAY_TEXT_POSITION, layer=LAYER_DISPLAY)
     visual(text, quad_mesh(inner[0], inner[1]), m["hudDisplay"])
     text.comp("DisplayText")
+    text.comp("Animator", controller="anim/hud/displayText.json")
     cam = display.child("displayCamera", [0.0, 0.0, -1.0], layer=LAYER_DISPLAY)
     cam.comp("Camera", orthographic=True, orthographicSize=DISPLAY_SIZE[1] / 2, nearClipPlane=0.05,
              farClipPlane=2.0, clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 1.0], enabled=False,

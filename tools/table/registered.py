@@ -23,7 +23,7 @@ KNOWN.update({
     "Gearbox": set(), "VertexGroups": {"data"}, "Speedometer": set(), "Tachometer": set(),
     # controller, cameras, HUD, texts
     "Game": {"musicVolume", "sfxVolume", "graphicsQualityLevel", "graphicsResolution", "graphicsFrameRate"},
-    "MainCamera": {"tutorialTimeline", "insertCoinTimeline"},
+    "MainCamera": {"tutorialTimeline", "insertCoinTimeline", "followFieldOfView"},
     "Animator": {"controller", "enabled"}, "TimelinePlayer": {"enabled"}, "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
     "Display": {"dotColumns", "dotRows"}, "DisplayText": set(),
     "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "characterSize"},

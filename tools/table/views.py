@@ -56,15 +56,16 @@ def build_main_camera(table):
     # The first pose of the attract flight (tools/anim/make_camera_anims.py), so the first frame shows it.
     pos, aim = P(CENTRE_X, 2.925, -6.425), P(CENTRE_X, 0.0, -0.5)
     cam = table.child("Main Camera", pos, look_rotation(pos, aim))
-    # 70 degrees tall is about 43 wide on a portrait phone: enough width that the ball, chased from
-    # 1.5-2 units above and 2-3.5 behind, stays in the picture when it runs down an outer lane.
+    # 70 degrees tall (about 43 wide on a portrait phone) for the flights, the tutorial and the cut
+    # scenes, framed for it; in play the follow narrows it to followFieldOfView so the table reads
+    # larger, and keeps the ball and, near them, the flippers in the picture itself.
     cam.comp("Camera", fieldOfView=70.0, nearClipPlane=0.2, farClipPlane=60.0, clearFlags="solidColor",
              backgroundColor=[0.02, 0.02, 0.03, 1.0], cullingLayers=[LAYER_TABLE, LAYER_FIXED], depth=0, bloom=True)
     # The attract flight and the two sequences are made by tools/anim/make_camera_anims.py.
     cam.comp("Animator", controller="anim/attractFlight.json")
     cam.comp("TimelinePlayer", enabled=False)
     cam.comp("MainCamera", tutorialTimeline="anim/tutorial.timeline.json",
-             insertCoinTimeline="anim/insertCoin.timeline.json")
+             insertCoinTimeline="anim/insertCoin.timeline.json", followFieldOfView=55.0)
     return cam
 
 

@@ -1,18 +1,22 @@
 // The browser build in headless Chromium (run by scripts/web-test.sh): serves build-web/ on
-// 127.0.0.1 and opens the page as a phone (touch, portrait). Through the menus' buttons it chooses
-// Polish in the settings, starts a game (agreeing to the privacy policy a first run asks for), holds
-// the right half to launch the ball, shakes the phone, pauses with the browser's back and continues,
-// taps the flippers one finger and two fingers at a time, then reloads and checks that config.dat
-// and the language came back from IndexedDB; last, a page whose table scene is broken must show the
-// game's error. Fails on any other console error or uncaught exception; takes screenshots and
-// prints the time to the menu and the frame rate.
+// 127.0.0.1, starts a korvane-server there and opens the page as a phone (touch, portrait) with the
+// server's WebSocket port. Through the menus' buttons it opens the world highscores (a score put
+// over TCP must be in them), chooses Polish in the settings, starts a game (agreeing to the privacy
+// policy a first run asks for), holds the right half to launch the ball, shakes the phone, pauses
+// with the browser's back and continues, taps the flippers one finger and two fingers at a time,
+// then reloads and checks that config.dat and the language came back from IndexedDB; last, a page
+// whose table scene is broken must show the game's error. Fails on any other console error or
+// uncaught exception; takes screenshots and prints the time to the menu and the frame rate.
+// Arguments: build-web/, the screenshot folder, korvane-server and korvane-scores.
 "use strict";
+const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
 const http = require("http");
+const os = require("os");
 const path = require("path");
 const { chromium } = require("playwright-core");
 
-const [root, shots] = process.argv.slice(2);
+const [root, shots, serverBinary, scoresBinary] = process.argv.slice(2);
 const WIDTH = 540, HEIGHT = 960;
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".data": "application/octet-stream" };
@@ -35,13 +39,45 @@ function serve(directory) {
   return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
+// A real korvane-server on 127.0.0.1 with its TCP and WebSocket ports, its database in directory.
+function startServer(directory) {
+  const child = spawn(serverBinary, ["--bind", "127.0.0.1", "--port", "0", "--web-port", "0",
+                                     "--db", path.join(directory, "scores.db")],
+                      { stdio: ["ignore", "pipe", "pipe"] });
+  let log = "";
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      child.kill("SIGTERM");
+      reject(new Error("korvane-server did not start: " + log));
+    }, 10000);
+    const take = chunk => {
+      log += chunk;
+      const web = /listening for WebSocket on 127\.0\.0\.1:(\d+)/.exec(log);
+      const tcp = /listening on 127\.0\.0\.1:(\d+),/.exec(log);
+      if (web && tcp) {
+        clearTimeout(timer);
+        resolve({ child, webPort: Number(web[1]), tcpPort: Number(tcp[1]) });
+      }
+    };
+    child.stdout.on("data", take);
+    child.stderr.on("data", take);
+    child.on("exit", code => reject(new Error(`korvane-server ended (${code}): ${log}`)));
+  });
+}
+
 function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
 async function main() {
   const server = await serve(root);
-  const url = `http://127.0.0.1:${server.address().port}/korvane.html`;
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvane-web-test-"));
+  const scores = await startServer(scratch);
+  // A score put over TCP must show in the browser's world table, which it reads over WebSocket.
+  const NICK = "WebTester";
+  execFileSync(scoresBinary, ["--host", "127.0.0.1", "--port", String(scores.tcpPort), "put", NICK, "4321"],
+               { stdio: ["ignore", "pipe", "pipe"] });
+  const url = `http://127.0.0.1:${server.address().port}/korvane.html?server-host=127.0.0.1:${scores.webPort}`;
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--autoplay-policy=user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
@@ -129,6 +165,15 @@ async function main() {
     await page.waitForTimeout(1000);
     await shot("1-menu");
 
+    // The world highscores, from the server through the page's WebSocket.
+    await tap("/HUD/menuButtonHighscores");
+    await waitFor(r => r.state === "STATE_HIGHSCORES" && r.hud.some(w => w.text.includes(NICK)),
+                  WIDGET_TIMEOUT_MS, `world highscores with ${NICK}`);
+    await page.waitForTimeout(1000);
+    await shot("2-highscores");
+    await tap("/HUD/backButtonAnchor/backButtonCloseHighscores");
+    await waitFor(r => r.state === "STATE_MAIN_MENU" && shownText(r, PLAY), WIDGET_TIMEOUT_MS, "menu again");
+
     // Polish, chosen through the settings; the menu comes back in it.
     await tap("/HUD/menuButtonSettings");
     await tap("/HUD/menuButtonLanguage");
@@ -138,7 +183,7 @@ async function main() {
                                      WIDGET_TIMEOUT_MS, "menu in Polish");
     const polishPlay = shownText(polishMenu, PLAY);
     await page.waitForTimeout(1000);
-    await shot("2-menu-polish");
+    await shot("3-menu-polish");
 
     // A first run asks for the privacy policy's consent before its first game.
     await tap(PLAY);
@@ -147,28 +192,31 @@ async function main() {
     const playing = await waitFor(r => r.state === "STATE_PLAY", WIDGET_TIMEOUT_MS, "STATE_PLAY");
     check(playing.games_started === 1, `games_started ${playing.games_started}`);
     await page.waitForTimeout(1000);
-    await shot("3-game");
+    await shot("4-game");
 
     // The right half pulls the plunger while held; letting go shoots the ball up the lane.
     const resting = (await report()).max_ball_speed;
     await hold([{ x: WIDTH * 0.75, y: HEIGHT * 0.6 }], 1500);
     const launched = await waitFor(r => r.max_ball_speed > resting + 5, 10000, "ball launched");
     await page.waitForTimeout(500);
-    await shot("4-launched");
+    await shot("5-launched");
 
-    // A strong shake of the phone (devicemotion, 2.5 g sideways) nudges the table.
-    await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
-      accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
+    // A strong shake of the phone (devicemotion, 2.5 g sideways) nudges the table once the ball is
+    // in play (the game takes no nudge while the ball is still in the plunger's lane).
     const nudges = () => page.evaluate(() => Module._korvane_nudges());
-    for (let i = 0; i < 50 && (await nudges()) === 0; i++) await page.waitForTimeout(100);
-    check((await nudges()) === 1, `nudges after a shake: ${await nudges()}`);
+    for (let i = 0; i < 50 && (await nudges()) === 0; i++) {
+      await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+        accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
+      await page.waitForTimeout(200);
+    }
+    check((await nudges()) > 0, "no nudge after 10 s of shakes");
 
     // The browser's back (a phone's back gesture) pauses the game and the page stays.
     await page.goBack();
     await waitFor(r => r.state === "STATE_PAUSED", WIDGET_TIMEOUT_MS, "pause after the browser's back");
     check(page.url() === url, `the page left for ${page.url()}`);
     await page.waitForTimeout(1000);
-    await shot("5-paused");
+    await shot("6-paused");
     await tap("/HUD/menuButtonContinueGame");
     await waitFor(r => r.state === "STATE_PLAY", WIDGET_TIMEOUT_MS, "play after Continue");
 
@@ -186,7 +234,7 @@ async function main() {
       return (await ups()) - before;
     };
     const leftUps = await raised([left]), rightUps = await raised([right]);
-    const bothUps = await raised([left, right], "6-both-flippers");
+    const bothUps = await raised([left, right], "7-both-flippers");
     check(leftUps > 0 && rightUps > 0 && bothUps === leftUps + rightUps,
           `flippers raised: left ${leftUps}, right ${rightUps}, both fingers ${bothUps}`);
     const flipped = await report();
@@ -213,7 +261,7 @@ async function main() {
     check(shownText(reloaded, PLAY) === polishPlay,
           `Play reads "${shownText(reloaded, PLAY)}" after the reload, not "${polishPlay}"`);
     await page.waitForTimeout(1000);
-    await shot("7-reloaded");
+    await shot("8-reloaded");
     // An error main reports on the desktop (here a scene file that is not JSON) shows on the page.
     const broken = await context.newPage();
     const script = fs.readFileSync(path.join(root, "korvane.js"), "utf8");
@@ -233,7 +281,7 @@ async function main() {
     const line = reported.find(line => /^korvane: .*parse.error/.test(line));
     check(line && shown.endsWith(line.replace(/^korvane: /, "")),
           `the broken scene's error: shown "${shown}", logged ${JSON.stringify(reported)}`);
-    await broken.screenshot({ path: path.join(shots, "8-error.png") });
+    await broken.screenshot({ path: path.join(shots, "9-error.png") });
     await broken.close();
 
     console.log(`menu after ${menuSeconds.toFixed(1)} s; ball speed ${resting.toFixed(1)} before the ` +
@@ -245,6 +293,9 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
+    scores.child.kill("SIGTERM");
+    await new Promise(resolve => scores.child.exitCode !== null ? resolve() : scores.child.on("exit", resolve));
+    fs.rmSync(scratch, { recursive: true, force: true });
   }
   if (problems.length > 0) {
     console.error(problems.join("\n"));
