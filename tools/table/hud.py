@@ -39,7 +39,7 @@ ROUND_BUTTONS = {"menuButtonMusicVolume": (1, 2), "menuButtonSFXVolume": (3, 4),
 # Where each button stands on its screen: rows of the menu column below the title and the logos (0 at
 # 0.2 units above the centre, 0.32 apart), or "low1"/"low2" below the big text box for the screens
 # that show it.
-ROW_Y = {"low1": -1.45, "low2": -1.76}
+ROW_Y = {"low1": -1.4, "low2": -1.7}  # the lower keeps clear of a landscape screen's bottom edge (1.9)
 MENU_ROWS = {
     "menuButtonPlay": 0, "menuButtonSettings": 1, "menuButtonResume": 2, "menuButtonTutorial": 3,
     "menuButtonHighscores": 4, "menuButtonAbout": 5,
@@ -149,7 +149,7 @@ def build_hud(m, clips):
                pressOnFocusLost=(name == "backButtonPauseGame"))
     # The logos stay in on the screens that show the big panel, so it fills the space between the
     # pinball badge and the low button rows and covers neither.
-    text_panel(hud, "bigTextBox", [0.0, -0.45, HUD_DEPTH], [2.4, 1.64, 0.02], 10.0)
+    text_panel(hud, "bigTextBox", [0.0, -0.43, HUD_DEPTH], [2.4, 1.62, 0.02], 10.0)
     text_panel(hud, "smallTextBox", [0.0, -1.45, HUD_DEPTH], [2.4, 0.6, 0.02], 20.0)
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     # The layout puts the anchor on the screen's top-left corner, the margin in; the row hangs right of
