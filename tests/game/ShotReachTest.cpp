@@ -40,6 +40,7 @@ TEST_F(ShotReach, EachGearsShotMadeAlongItsApproachShiftsTheCar) {
         {"ramp:2", 0.315f, 0.7f, 0.0f, 15.0f, 1},
         {"ramp:uturn", -2.5f, 0.9f, 0.5f, 13.0f, 2},
         {"ramp:3", -0.62f, 0.7f, 0.0f, 15.0f, 3},
+        {"ramp:uturn", -2.5f, 0.9f, 0.5f, 13.0f, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feature);

@@ -14,7 +14,8 @@
 //       one) at every flip length and delay, each played from three starts, and every plunger pull,
 //       from two; a path keeps the events all agree on, then the features most of them made.
 //       After a change to the table's layout or physics: cmake --build build --target korvane_shot_lab
-//       && build/tools/korvane_shot_lab train assets/bot/aim.json
+//       && build/tools/korvane_shot_lab train assets/bot/aim.json (about 20 minutes on one core; the
+//       run is deterministic and writes the checked-in file byte for byte).
 //
 // Run from the build directory (it finds assets like the app).
 
@@ -258,8 +259,7 @@ std::vector<std::pair<std::string, int>> Launch(Lab& lab, int wait, int pull) {
 }
 
 // The events all runs agree on (the longest common start of their sequences, with the first run's
-// frames), then the features and the few zones the bot plays for that most of the runs reached
-// beyond it.
+// frames), then the features (ramps made, targets hit) most of the runs reached beyond it.
 std::string Agreed(const std::vector<std::vector<std::pair<std::string, int>>>& runs) {
     std::string row = "[";
     std::size_t common = 0;
@@ -281,12 +281,8 @@ std::string Agreed(const std::vector<std::vector<std::pair<std::string, int>>>& 
     for (const auto& run : runs) {
         for (std::size_t i = common; i < run.size(); ++i) {
             const std::string& name = run[i].first;
-            static const char* const WATCHED[] = {"PUSHER",       "PARKING", "UTURN0", "EXTRA_BALL",
-                                                  "EXTRA_BALL_1", "RPM0",    "RPM1",   "RPM2"};
-            const bool watched =
-                name.find(':') != std::string::npos ||
-                std::any_of(std::begin(WATCHED), std::end(WATCHED), [&](const char* w) { return name == w; });
-            if (!watched || std::find(added.begin(), added.end(), name) != added.end()) {
+            if (name.find(':') == std::string::npos ||
+                std::find(added.begin(), added.end(), name) != added.end()) {
                 continue;
             }
             int reached = 0;
