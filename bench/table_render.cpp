@@ -2,14 +2,15 @@
 // screens: the time of whole frames (game step, physics, every camera, present and the wait for the
 // renderer), their median and 99th percentile, the process's memory, and the ratio of the median to
 // the engine's bare render (48k lit triangles into a target of the table's off-screen size) in the same
-// run. The bot plays (the ball is nudged on when it lies still), so the camera follows the ball and the
-// HUD shows the score.
-// Run pinned to two cores: taskset -c 0,1 env LP_NUM_THREADS=2 build/bench_table_render
-// (KORVANE_BENCH_SHOTS=dir also saves the frame after the timed ones of each run as a PNG there).
+// run, and the CPU time of all threads per frame. The bot plays (the ball is nudged on when it lies still),
+// so the camera follows the ball and the HUD shows the score. Run pinned to two cores: taskset -c 0,1 env
+// LP_NUM_THREADS=2 build/bench_table_render (KORVANE_BENCH_SHOTS=dir also saves the frame after the timed
+// ones of each run as a PNG there).
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -52,6 +53,14 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// CPU time of every thread of the process (the game's and the renderer's), milliseconds: the work a
+// frame takes, less disturbed than wall time when other processes share the cores.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double PeakMegabytes() {
@@ -147,6 +156,7 @@ void BM_TableInPlay(benchmark::State& state) {
         const double memoryBefore = ResidentMegabytes();
         std::vector<double> times;
         int inPlay = 0;
+        const double cpuBefore = ProcessCpuMilliseconds();
         for (auto _ : state) {
             inPlay += game.state == Game::STATE_PLAY;
             KeepBallMoving(game, frame++, random);
@@ -157,6 +167,7 @@ void BM_TableInPlay(benchmark::State& state) {
             times.push_back(ms);
             state.SetIterationTime(ms / 1000.0);
         }
+        const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(times.size());
         if (const char* shots = std::getenv("KORVANE_BENCH_SHOTS")) {
             loop.Runner().RequestScreenshot(std::string(shots) + "/level" + std::to_string(level) + "_" +
                                             std::to_string(width) + "x" + std::to_string(height) + ".png");
@@ -166,6 +177,7 @@ void BM_TableInPlay(benchmark::State& state) {
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = Percentile(times, 0.99);
         state.counters["max_ms"] = Percentile(times, 1.0);
+        state.counters["cpu_ms"] = cpuPerFrame;
         state.counters["bare_ms"] = bare;
         state.counters["ratio"] = median / bare;
         state.counters["rss_mb"] = ResidentMegabytes();

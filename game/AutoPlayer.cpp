@@ -21,46 +21,50 @@
 namespace {
 constexpr const char* AIM_TABLE = "bot/aim.json";
 constexpr float BALL_RADIUS = 0.135f;         // units
-constexpr float STILL_SPEED = 0.2f;           // units/s: the ball waits on the plunger
 constexpr float NUDGE_AFTER = 2.0f;           // s of standing still before a nudge
 constexpr float PREDICT_STEP = 0.01f;         // s between predicted ball positions
 constexpr float ZONE_HEIGHT = 0.3f;           // units above or below the flipper that still count
 constexpr float ZONE_MARGIN_DEGREES = 12.0f;  // the zone reaches this far past each end of the swing
 constexpr float LANE_WATCH_Z = 2.5f;          // world z above which a rising ball is read for its lane
 constexpr float LANE_REACH = 0.6f;            // units across from a lane's lamp that still pick that lane
-constexpr int LANE_LOOK_AHEAD = 90;           // frames ahead a planned lane pass is prepared for
-constexpr float FLIPPER_CLEAR = 0.3f;         // s in which the tapped side's flippers must not meet the ball
-constexpr float CATCH_SPEED = 8.0f;           // units/s: a ball this slow is caught on a raised flipper
-constexpr float CATCH_AHEAD = 0.3f;           // s: the flipper is raised this long before the ball meets it
-constexpr double CATCH_PAUSE = 1.5;           // s without a catch on a flipper the ball got away from
-constexpr int LOST_CATCHES = 3;               // catches in a row the ball got away from ...
+constexpr int QUIET_FRAMES = 240;             // frames of a planned path at most in which no flipper moves
+constexpr float COMING_DOWN_Z = -2.0f;    // table z below which a falling ball may be flipped all the same
+constexpr int LANE_LOOK_AHEAD = 90;       // frames ahead a planned lane pass is prepared for
+constexpr float FLIPPER_CLEAR = 0.3f;     // s in which the tapped side's flippers must not meet the ball
+constexpr float CATCH_SPEED = 8.0f;       // units/s: a ball this slow is caught on a raised flipper
+constexpr float CATCH_AHEAD = 0.3f;       // s: the flipper is raised this long before the ball meets it
+constexpr double CATCH_PAUSE = 1.5;       // s without a catch on a flipper the ball got away from
+constexpr int LOST_CATCHES = 3;           // catches in a row the ball got away from ...
 constexpr double LONG_CATCH_PAUSE = 8.0;  // ... before the bot stops catching on that flipper this long, s
 constexpr float FLIP_SPEED = 2.0;         // units/s: a slower ball is only ever caught, never batted
 constexpr float HUB_REACH = 0.8f;         // units from a flipper's pivot where a cradled ball rests
 constexpr float REST_SPEED = 0.05f;       // units/s: a cradled ball this slow rests ...
 constexpr int REST_FRAMES = 20;           // ... for this many frames in a row (as the aim table's shots)
+constexpr int FULL_FLIP = 15;             // frames a flip is held where the table knows no shot
 constexpr int LONGEST_HOLD = 720;         // frames a cradle is held at most (12 s)
 constexpr float REST_MATCH = 0.05f;       // units: a rest this close to the table's is the table's
 constexpr int SHORTEST_GUESS = 10, LONGEST_GUESS = 40;  // frames: delays tried where the table knows nothing
 constexpr int HORIZON = 420;                            // frames of a path that count
 constexpr int FREE_DRAIN_FRAMES =
     20 * 60;  // frames of play in which a drain is a false start (25 s), with margin
-constexpr double WORTH_REPLUNGE = 10.0;  // a launch worth this much is worth a free drain
-constexpr double NEAR_BEST = 0.9;        // share of the best worth still drawn among
+constexpr double WORTH_REPLUNGE = 10.0;    // a launch worth this much is worth a free drain
+constexpr int DRAIN_CHECK = 30;            // frames between weighings of a free drain
+constexpr double WORTH_FOLLOW_CAP = 40.0;  // a path back to the plunger is worth its best pull, up to this
+constexpr double WORTH_LOWER_SHARE = 0.5;  // ... and one down to the lower flippers half their best shot
+constexpr double NEAR_BEST = 0.9;          // share of the best worth still drawn among
 
 // Worth of what a path reaches, in rough points of progress.
 constexpr double WORTH_DRAIN = -300.0;
-constexpr double WORTH_GEAR_RAMP = 200.0;     // the ramp whose CHANGE GEAR lamp is lit
-constexpr double WORTH_RAMP = 5.0;            // any other ramp
-constexpr double WORTH_LIT_FEATURE = 150.0;   // the shot a lit drift, multiplier or extra-ball lamp asks for
-constexpr double WORTH_TO_UPPER_LEFT = 30.0;  // past the upper left flipper, which makes ramp 1
-constexpr double WORTH_RPM_LETTER = 12.0;     // an RPM lane while the engine can still climb
-constexpr double WORTH_RPM_OTHER = 2.0;       // an RPM lane that only scores
-constexpr double WORTH_DRIFT_LETTER = 6.0;    // a DRIFT lane while the car moves
-constexpr double WORTH_NITROS_TARGET = 8.0;   // an unlit NITROS target in gear
-constexpr double WORTH_STAYS_UP = 0.5;        // the ball still up the table when the path ends
-constexpr double WORTH_RPM_AREA = 3.0;        // into the RPM lanes' area, where the RPM flipper feeds them
-constexpr double WORTH_REPEAT = 1.5;          // less for each time this ball already took the same shot
+constexpr double WORTH_GEAR_RAMP = 200.0;    // the ramp whose CHANGE GEAR lamp is lit
+constexpr double WORTH_RAMP = 5.0;           // any other ramp
+constexpr double WORTH_LIT_FEATURE = 150.0;  // the shot a lit drift, multiplier or extra-ball lamp asks for
+constexpr double WORTH_RPM_LETTER = 12.0;    // an RPM lane while the engine can still climb
+constexpr double WORTH_RPM_OTHER = 2.0;      // an RPM lane that only scores
+constexpr double WORTH_DRIFT_LETTER = 6.0;   // a DRIFT lane while the car moves
+constexpr double WORTH_NITROS_TARGET = 8.0;  // an unlit NITROS target in gear
+constexpr double WORTH_STAYS_UP = 0.5;       // the ball still up the table when the path ends
+constexpr double WORTH_RPM_AREA = 3.0;       // into the RPM lanes' area, where the RPM flipper feeds them
+constexpr double WORTH_REPEAT = 1.5;         // less for each time this ball already took the same shot
 constexpr double WORTH_SCORE_ONLY = 0.5;
 
 // Length of a flipper from its pivot to its tip, units: the farthest vertex of its mesh.
@@ -184,7 +188,37 @@ engine::Vector3 AutoPlayer::BallOnTable(const Game& game) const {
     return game.table->GetTransform().InverseTransformPoint(game.ball->body->Position());
 }
 
-double AutoPlayer::Worth(const Game& game, const AimPath& path) const {
+// What the best plunger pull is worth now, and the best shot from a cradle on a lower flipper: a path
+// that returns the ball to the plunger, or down to the lower flippers, is worth a share of that too.
+// Weighed once a frame at most.
+double AutoPlayer::LaunchWorth(const Game& game) const {
+    if (launchWorthAt != frames) {
+        launchWorthAt = frames;
+        launchWorth = 0.0;
+        for (const AimPath& path : aim.launches) {
+            launchWorth = std::max(launchWorth, Worth(game, path, false));
+        }
+    }
+    return launchWorth;
+}
+
+double AutoPlayer::LowerWorth(const Game& game) const {
+    if (lowerWorthAt != frames) {
+        lowerWorthAt = frames;
+        lowerWorth = 0.0;
+        for (const char* lower : {"hand1", "hand2"}) {
+            const AimCradle* known = aim.Find(lower);
+            for (std::size_t k = 0; known != nullptr && k < known->shots.size(); ++k) {
+                for (const AimPath& path : known->shots[k]) {
+                    lowerWorth = std::max(lowerWorth, Worth(game, path, false));
+                }
+            }
+        }
+    }
+    return lowerWorth;
+}
+
+double AutoPlayer::Worth(const Game& game, const AimPath& path, bool follow) const {
     const bool mode = game.ModeRuns();
     const std::string gearRamp = GearRamp(game);
     const bool extraBallLit = game.extraBallSwitch->IsSwitchedOn();
@@ -207,6 +241,9 @@ double AutoPlayer::Worth(const Game& game, const AimPath& path) const {
             break;
         }
         if (name == "LOW") {
+            if (follow) {
+                worth += WORTH_LOWER_SHARE * std::min(LowerWorth(game), WORTH_FOLLOW_CAP);  // to cradle again
+            }
             up = false;
             break;
         }
@@ -223,15 +260,17 @@ double AutoPlayer::Worth(const Game& game, const AimPath& path) const {
             if (!mode && driftLamp) {
                 worth += WORTH_LIT_FEATURE;  // the drift starts as the ball enters the left orbit
             }
+        } else if (name == "PARKING" || name == "PUSHER") {
+            if (follow) {
+                worth += std::min(LaunchWorth(game), WORTH_FOLLOW_CAP);  // back on the plunger
+            }
+            up = false;
+            break;
         } else if (name == "RPM") {
             if (!rpmArea && !mode && game.rpm < 7) {
                 worth += WORTH_RPM_AREA;
             }
             rpmArea = true;
-        } else if (name == "HAND4") {
-            if (gearRamp == "ramp:1") {
-                worth += WORTH_TO_UPPER_LEFT;
-            }
         } else if (name == "EXTRA_BALL_1") {
             if (game.chickExtraBall1Switch->IsSwitchedOn() && !extraBallLit) {
                 worth += WORTH_LIT_FEATURE;
@@ -287,16 +326,30 @@ int AutoPlayer::Best(Game& game, const std::vector<AimPath>& paths, std::vector<
 }
 
 // Early in a ball a drain is a false start and the ball comes back to the plunger: when the best
-// launch is worth more than what the ball can still do down at the lower flippers, let it go.
-bool AutoPlayer::LetsDrain(const Game& game) const {
+// launch is worth more than what the ball can still do down at the lower flippers, let it go. The
+// lamps change seldom: the launches are weighed every DRAIN_CHECK frames.
+bool AutoPlayer::LetsDrain(const Game& game) {
     if (liveFrames >= FREE_DRAIN_FRAMES) {
         return false;
     }
-    double best = -1e9;
-    for (const AimPath& path : aim.launches) {
-        best = std::max(best, Worth(game, path));
+    if (liveFrames % DRAIN_CHECK == 0 || liveFrames < drainCheckedAt) {
+        // Worth the drain when the plunger offers more than a cradle on either lower flipper could.
+        const double launch = LaunchWorth(game);
+        drainWorthIt = launch >= WORTH_REPLUNGE && launch > LowerWorth(game);
+        drainCheckedAt = liveFrames;
     }
-    return best >= WORTH_REPLUNGE;
+    return drainWorthIt;
+}
+
+void AutoPlayer::StartPlan() {
+    planned = !plan.empty();
+    planFrames = 0;
+    planQuiet = 0;
+    for (const AimEvent& event : plan) {
+        if (event.name != "LOW" && event.name != "HOLE") {
+            planQuiet = std::min(std::max(planQuiet, event.frame + 1), QUIET_FRAMES);
+        }
+    }
 }
 
 void AutoPlayer::Plunger(Game& game, double now, float y) {
@@ -305,12 +358,13 @@ void AutoPlayer::Plunger(Game& game, double now, float y) {
         if (++pullFrames >= pullLength) {
             Release(1);
             right.readyAt = now + Uniform(game, 1.0f, 2.0f);
-            planned = !plan.empty();
-            planFrames = 0;
+            StartPlan();
         }
         return;
     }
-    if (now >= right.readyAt && glm::length(game.ball->body->Velocity()) < STILL_SPEED) {
+    // The launches of the aim table start from a ball at rest on the plunger, as a cradle's shots do.
+    plungerStill = glm::length(game.ball->body->Velocity()) < REST_SPEED ? plungerStill + 1 : 0;
+    if (now >= right.readyAt && plungerStill >= REST_FRAMES) {
         for (std::vector<int>& counts : shotUses) {
             counts.clear();  // a new ball in play
         }
@@ -331,16 +385,23 @@ void AutoPlayer::Plunger(Game& game, double now, float y) {
 // knows it, a guess otherwise; and the lane taps that put a dark RPM letter in the shot's first lane.
 void AutoPlayer::StartShot(Game& game, const AimCradle* known) {
     cradle.taps = 0;
-    const int pick =
-        known != nullptr ? Best(game, known->shots, shotUses[static_cast<std::size_t>(cradle.hand)]) : -1;
+    cradle.flip = FULL_FLIP;
+    // Every flip length's delays in one list: index k * delays + d - 1.
+    std::vector<AimPath> shots;
+    const std::size_t delays = known != nullptr && !known->shots.empty() ? known->shots.front().size() : 0;
+    for (std::size_t k = 0; delays > 0 && k < known->shots.size(); ++k) {
+        shots.insert(shots.end(), known->shots[k].begin(), known->shots[k].end());
+    }
+    const int pick = delays > 0 ? Best(game, shots, shotUses[static_cast<std::size_t>(cradle.hand)]) : -1;
     if (pick < 0) {
         cradle.delay = static_cast<int>(
             Uniform(game, static_cast<float>(SHORTEST_GUESS), static_cast<float>(LONGEST_GUESS)));
         plan.clear();
         return;
     }
-    cradle.delay = pick + 1;
-    plan = known->shots[static_cast<std::size_t>(pick)];
+    cradle.delay = pick % static_cast<int>(delays) + 1;
+    cradle.flip = aim.flips[static_cast<std::size_t>(pick) / delays];
+    plan = shots[static_cast<std::size_t>(pick)];
     // The flip's own press shifts the letters once towards its side; each tap of the other finger
     // shifts them back one. Taps take two frames each, before the flip.
     const TableSwitchGroup& row = *game.rpmLights;
@@ -368,7 +429,7 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
     const Hand* hand = hands[static_cast<std::size_t>(cradle.hand)];
     switch (cradle.stage) {
         case Stage::NONE:
-            if (speed >= CATCH_SPEED || tapFrames > 0) {
+            if (speed >= CATCH_SPEED || tapFrames > 0 || FollowsPlan(game)) {
                 return;
             }
             // Raised early, the flipper meets a falling ball already up and the ball rolls down onto it.
@@ -431,13 +492,12 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
                 Press(finger, y);
                 cradle.stage = Stage::FLIPPING;
                 cradle.frames = 0;
-                planned = !plan.empty();
-                planFrames = 0;
+                StartPlan();
             }
             return;
         }
         case Stage::FLIPPING:
-            if (++cradle.frames >= aim.flipFrames) {
+            if (++cradle.frames >= cradle.flip) {
                 Release(finger);
                 own.readyAt = now + 0.05;
                 cradle.stage = Stage::NONE;
@@ -446,12 +506,27 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
     }
 }
 
+// The table's paths were made with every other flipper at rest: while a shot is on its way along its
+// path, no flipper moves, unless the ball comes back down towards the lower flippers.
+bool AutoPlayer::FollowsPlan(const Game& game) const {
+    if (!planned || planFrames >= planQuiet) {
+        return false;
+    }
+    const engine::Vector3 p = BallOnTable(game);
+    const engine::Vector3 v =
+        game.table->GetTransform().InverseTransformDirection(game.ball->body->Velocity());
+    return !(v.z < 0.0f && p.z < COMING_DOWN_Z);
+}
+
 void AutoPlayer::Flippers(Game& game, double now, float y) {
     for (int finger = 0; finger < 2; ++finger) {
         if (cradle.stage != Stage::NONE || (tapFrames > 0 && tapFinger == finger)) {
             continue;
         }
         Finger& f = fingers[static_cast<std::size_t>(finger)];
+        if (!f.down && FollowsPlan(game)) {
+            continue;
+        }
         if (f.down) {
             if (now >= f.releaseAt) {
                 Release(finger);
@@ -582,6 +657,7 @@ void AutoPlayer::Nudge(Game& game, double now) {
 }
 
 void AutoPlayer::Act(Game& game, double now, int screenWidth, int screenHeight) {
+    ++frames;
     width = static_cast<float>(screenWidth);
     const float y = static_cast<float>(screenHeight) * 0.1f;  // low, where thumbs rest and no widget is
     if (IsCutScene(game.state)) {

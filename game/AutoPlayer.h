@@ -37,7 +37,11 @@ public:
     /// The aim table the bot plays by.
     const AimTable& Aim() const { return aim; }
     /// Worth of a path for the table as the game shows it now (lamps, gauges, modes).
-    double Worth(const Game& game, const AimPath& path) const;
+    /// With follow, a path that ends back on the plunger or at the lower flippers is worth a share of
+    /// the best shot from there.
+    double Worth(const Game& game, const AimPath& path, bool follow = true) const;
+    double LaunchWorth(const Game& game) const;
+    double LowerWorth(const Game& game) const;
 
 private:
     struct Finger {
@@ -53,8 +57,10 @@ private:
     bool BallOnHub(const Game& game, const Hand& hand) const;
     engine::Vector3 BallOnTable(const Game& game) const;
     void Plunger(Game& game, double now, float y);
-    bool LetsDrain(const Game& game) const;
+    bool LetsDrain(const Game& game);
     void Flippers(Game& game, double now, float y);
+    bool FollowsPlan(const Game& game) const;
+    void StartPlan();
     void ChangeLanes(Game& game, double now, float y);
     void Nudge(Game& game, double now);
     /// The index of the best of paths for the game now (less for each of its uses so far), drawn at
@@ -69,6 +75,7 @@ private:
         int frames = 0;       // frames in this stage
         int stillFrames = 0;  // frames the ball has rested so far
         int delay = 0;        // frames from the release to the flip
+        int flip = 0;         // frames the flip is held
         int taps = 0;         // lane taps of the other finger still to make before the flip
     };
     void Cradling(Game& game, double now, float y);
@@ -77,9 +84,15 @@ private:
     /// The path the last shot or launch should take, and frames since its flip or release.
     AimPath plan;
     int planFrames = 0;
+    int planQuiet = 0;  // frames after the plan's start in which the flippers keep still
     bool planned = false;
 
     AimTable aim;
+    std::int64_t frames = 0;                  // Act calls so far
+    mutable std::int64_t launchWorthAt = -1;  // the frame launchWorth was weighed in
+    mutable double launchWorth = 0.0;
+    mutable std::int64_t lowerWorthAt = -1;  // likewise for the lower flippers' best cradled shot
+    mutable double lowerWorth = 0.0;
     bool silent = false;
     float width = 0.0f;
     std::array<Finger, 2> fingers;  // left, right
@@ -89,6 +102,9 @@ private:
     std::array<int, 5> lostCatches{};          // catches in a row on hands[i] the ball got away from
     std::array<std::vector<int>, 6> shotUses;  // this ball's uses of each path: per hand, then launches
     int liveFrames = 0;                        // frames of play since the ball left the shooter lane
+    int drainCheckedAt = 0;                    // liveFrames when the free drain was last weighed
+    bool drainWorthIt = false;                 // what it came to
+    int plungerStill = 0;                      // frames the ball has rested on the plunger
     int pullFrames = 0, pullLength = 0;        // the plunger pull under way
     int tapFrames = 0;                         // frames left of a lane tap (pressed on the first)
     int tapFinger = -1;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
@@ -31,14 +32,21 @@ AimTable AimTable::Load(const std::string& assetPath) {
     }
     try {
         const nlohmann::json root = nlohmann::json::parse(in);
-        table.flipFrames = root.at("flipFrames").get<int>();
+        table.flips = root.at("flips").get<std::vector<int>>();
         for (const nlohmann::json& entry : root.at("cradles")) {
             AimCradle cradle;
             cradle.flipper = entry.at("flipper").get<std::string>();
             cradle.rest = engine::Vector3(entry.at("rest").at(0).get<float>(), 0.0f,
                                           entry.at("rest").at(1).get<float>());
-            for (const nlohmann::json& shot : entry.at("shots")) {
-                cradle.shots.push_back(ReadPath(shot));
+            for (const nlohmann::json& flip : entry.at("shots")) {
+                std::vector<AimPath> shots;
+                for (const nlohmann::json& shot : flip) {
+                    shots.push_back(ReadPath(shot));
+                }
+                cradle.shots.push_back(std::move(shots));
+            }
+            if (cradle.shots.size() != table.flips.size()) {
+                throw std::runtime_error(cradle.flipper + ": one list of shots per flip length expected");
             }
             table.cradles.push_back(std::move(cradle));
         }

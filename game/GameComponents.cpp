@@ -51,6 +51,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Scroll>("Scroll")
         .Field("font", &Scroll::font)
         .Field("maxWidth", &Scroll::maxWidth)
+        .Field("padding", &Scroll::padding)
         .Field("characterSize", &Scroll::characterSize);
     registry.Register<ScoreCounter>("ScoreCounter");
     // The menu widgets' animator clips (assets/anim/hud) call these by name.

@@ -47,7 +47,7 @@ void Scroll::SetText(const std::shared_ptr<engine::RenderTexture>& texture, cons
     eye->orthographic = true;
     if (texture) {
         eye->orthographicSize =
-            maxWidth / static_cast<float>(texture->Width()) * static_cast<float>(texture->Height()) * 0.5f;
+            ViewWidth() / static_cast<float>(texture->Width()) * static_cast<float>(texture->Height()) * 0.5f;
     }
     const float scale = characterSize * characterScale / std::max(unscaledCharacterSize, 1e-3f);
     settings.generationExtents = engine::Vector2(maxWidth / scale, 10.0f);
@@ -67,16 +67,18 @@ void Scroll::SetText(const std::shared_ptr<engine::RenderTexture>& texture, cons
     ResetCamera();
 }
 
+// At either end of a long text its first or last line rests the padding in from the view's edge;
+// while it scrolls the lines pass under the edge, cut by the panel's texture.
 void Scroll::SetCameraBounds() {
     const float height = meshBounds.extents.y * 2.0f;
     const float size = eye->orthographicSize;
-    if (height > size * 2.0f) {
+    if (height > (size - padding) * 2.0f) {
         const float top = meshBounds.center.y + meshBounds.extents.y;
         const float bottom = meshBounds.center.y - meshBounds.extents.y;
         // The text object's local frame and the camera's share the panel's axes.
         const float textY = meshFilter->GetTransform().LocalPosition().y;
-        cameraMaxScrollY = textY + top - size;
-        cameraMinScrollY = textY + bottom + size;
+        cameraMaxScrollY = textY + top - size + padding;
+        cameraMinScrollY = textY + bottom + size - padding;
     } else {
         cameraMaxScrollY = cameraMinScrollY = meshFilter->GetTransform().LocalPosition().y;
     }

@@ -24,6 +24,7 @@ public:
     std::string font = "body";  ///< scene-set: role in assets/fonts/fonts.json
     float maxWidth = 20;        ///< width of the visible text area, scene units
     float characterSize = 1;    ///< height of a capital letter, scene units
+    float padding = 0;          ///< clear margin between the text and each edge of the view, scene units
 
     engine::Camera* eye = nullptr;  ///< child "camera"
     engine::MeshFilter* meshFilter = nullptr;
@@ -47,6 +48,8 @@ public:
     bool IsMore() const;
     /// The camera's local y.
     float CameraY() const;
+    /// The width the camera films: maxWidth and the padding on both sides, scene units.
+    float ViewWidth() const { return maxWidth + 2.0f * padding; }
     /// Renders done (tests).
     int Renders() const { return renders; }
 

@@ -90,7 +90,11 @@ uniform float uMetallic;
 uniform sampler2D uLightMap;
 out vec4 fragColor;
 void main() {
+#if UNTEXTURED
+    vec4 base = uColor;
+#else
     vec4 base = uColor * texture(uMainTexture, vUv);
+#endif
     float s = 1.0;
 #if SHADOWS > 0
     vec3 l = -uDirectionalDirection[0];
@@ -161,7 +165,11 @@ float Shadow(vec3 toLight, float reach) {
     return lit;
 }
 void main() {
+#if UNTEXTURED
+    vec4 base = uColor;
+#else
     vec4 base = uColor * texture(uMainTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 light = uAmbient;
@@ -292,6 +300,7 @@ std::string LitSource(int variant) {
     defines +=
         "#define POINT_SPECULAR " + std::to_string((variant & BuiltinShaders::POINT_SPECULAR) ? 1 : 0) + "\n";
     defines += "#define LIGHT_MAP " + std::to_string((variant & BuiltinShaders::LIGHT_MAP) ? 1 : 0) + "\n";
+    defines += "#define UNTEXTURED " + std::to_string((variant & BuiltinShaders::UNTEXTURED) ? 1 : 0) + "\n";
     defines += "#define LIGHT_MAP_SCALE " + std::to_string(Material::LIGHT_MAP_SCALE) + "\n";
     return defines + ((variant & BuiltinShaders::PER_VERTEX) ? VERTEX_LIT_FRAGMENT : LIT_FRAGMENT);
 }
@@ -299,8 +308,8 @@ std::string LitSource(int variant) {
 }  // namespace
 
 int BuiltinShaders::LitVariant(int pointLights, int shadows, bool metal, bool environment, bool pointSpecular,
-                               bool lightMap) {
-    const int map = lightMap ? LIGHT_MAP : 0;
+                               bool lightMap, bool textured) {
+    const int map = (lightMap ? LIGHT_MAP : 0) | (textured ? 0 : UNTEXTURED);
     if (pointLights <= 0 && !environment) {
         return PER_VERTEX | (std::clamp(shadows, 0, 2) << 4) | map;  // no point lights: lit per vertex
     }

@@ -19,12 +19,14 @@ public:
     static constexpr int POINT_SPECULAR = 1 << 8;  ///< point lights make highlights on non-metal too
     static constexpr int PER_VERTEX = 1 << 9;      ///< lit at the vertices (no point lights, no reflections)
     static constexpr int LIGHT_MAP = 1 << 10;      ///< fixed lights from the light map, no point lights
+    static constexpr int UNTEXTURED = 1 << 11;     ///< no main texture: the colour is used as it is
 
     /// The lit variant for up to pointLights point lights, shadows (0 none, 1 key light, 2 point lights
     /// too) and the flags; without point lights and reflections, the per-vertex one. lightMap takes the
-    /// fixed lights from the surface's light map in place of the point lights.
+    /// fixed lights from the surface's light map in place of the point lights; a surface without a
+    /// texture samples none.
     static int LitVariant(int pointLights, int shadows, bool metal, bool environment, bool pointSpecular,
-                          bool lightMap = false);
+                          bool lightMap = false, bool textured = true);
     /// The program of a kind (and lit variant) for the current context; none when it failed to build
     /// (logged once).
     static ShaderProgram* Get(ShaderKind kind, int variant = 0);

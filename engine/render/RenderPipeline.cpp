@@ -237,8 +237,9 @@ void DrawList(const std::vector<SubDraw>& draws, const RenderPipeline::View& vie
 
 // The program a material draws with at a quality level: lit materials get the variant with the level's
 // point lights and shadows, and metal reflects the environment where the level allows; surfaces with a
-// light map take the fixed lights from it where the level bakes.
-ShaderProgram* ProgramFor(const Material& material, const QualityLevel& level, bool environment) {
+// light map take the fixed lights from it where the level bakes; surfaces without a texture sample none.
+ShaderProgram* ProgramFor(const Material& material, const QualityLevel& level, bool environment,
+                          bool textured) {
     if (material.shader != ShaderKind::Lit) {
         return BuiltinShaders::Get(material.shader);
     }
@@ -246,7 +247,7 @@ ShaderProgram* ProgramFor(const Material& material, const QualityLevel& level, b
     const bool lightMap = level.lightMaps && material.LightMap();
     return BuiltinShaders::Get(
         ShaderKind::Lit, BuiltinShaders::LitVariant(level.pointLights, level.shadows, metal, environment,
-                                                    level.pointLights >= 6, lightMap));
+                                                    level.pointLights >= 6, lightMap, textured));
 }
 
 // The screen shows nothing but one picture edge to edge: copied, not shaded. The depth buffer is
@@ -303,7 +304,9 @@ bool RenderPipeline::Draw(const View& view, const std::vector<Item>& items, cons
         for (int s = 0; s < static_cast<int>(item.mesh->subMeshes.size()); ++s) {
             std::size_t index = std::min(static_cast<std::size_t>(s), item.materials->size() - 1);
             Material* material = (*item.materials)[index].get();
-            ShaderProgram* program = material ? ProgramFor(*material, level, environment) : nullptr;
+            const bool textured =
+                material && (material->MainTexture() || (item.overrides && item.overrides->MainTexture()));
+            ShaderProgram* program = material ? ProgramFor(*material, level, environment, textured) : nullptr;
             if (!program) {
                 continue;
             }

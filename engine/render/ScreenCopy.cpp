@@ -23,7 +23,8 @@ struct Reader {
     int generation = -1;
     GLuint framebuffer = 0;
     unsigned attached = 0;
-    bool screenMultisampled = false;
+    bool screenRefuses = false;  // multi-sampled, or the first blit failed
+    bool checked = false;        // the first copy's errors were looked at
 };
 
 Reader& TheReader() {
@@ -91,10 +92,10 @@ bool ScreenCopy::Blit(Texture& picture, int width, int height, bool filtered) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GLint sampleBuffers = 0;
         glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-        reader.screenMultisampled = sampleBuffers > 0;  // a blit may not draw into a multi-sampled screen
+        reader.screenRefuses = sampleBuffers > 0;  // a blit may not draw into a multi-sampled screen
         glGenFramebuffers(1, &reader.framebuffer);
     }
-    if (reader.screenMultisampled || !reader.framebuffer) {
+    if (reader.screenRefuses || !reader.framebuffer) {
         return false;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, reader.framebuffer);
@@ -109,9 +110,20 @@ bool ScreenCopy::Blit(Texture& picture, int width, int height, bool filtered) {
         }
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    for (int i = 0; i < 16 && !reader.checked && glGetError() != GL_NO_ERROR; ++i) {
+        // errors of earlier calls, not the blit's
+    }
     glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       filtered ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!reader.checked) {
+        // A screen that refuses the blit (a format it cannot take) is drawn as a quad from then on.
+        reader.checked = true;
+        if (glGetError() != GL_NO_ERROR) {
+            reader.screenRefuses = true;
+            return false;
+        }
+    }
     return true;
 }
 

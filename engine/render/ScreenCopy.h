@@ -21,7 +21,7 @@ public:
                            bool twoSided, int width, int height);
     /// Copies picture (a render texture's colour) over the whole screen (the default framebuffer,
     /// width x height pixels), filtered or nearest pixel; false when the screen cannot take a blit
-    /// (multi-sampled) and nothing was done.
+    /// (multi-sampled, or the context's first blit failed) and nothing was done.
     static bool Blit(Texture& picture, int width, int height, bool filtered);
 };
 

@@ -55,22 +55,25 @@ protected:
 TEST_F(AutoPlayerAim, TheAimTableKnowsEveryFlipperAndThePlunger) {
     const AutoPlayer bot;
     const AimTable& aim = bot.Aim();
+    ASSERT_FALSE(aim.flips.empty());
     for (const char* flipper : {"hand1", "hand2", "hand3", "hand4", "hand5"}) {
         const AimCradle* cradle = aim.Find(flipper);
         ASSERT_NE(cradle, nullptr) << flipper;
-        EXPECT_GE(cradle->shots.size(), 40u) << flipper;
+        ASSERT_EQ(cradle->shots.size(), aim.flips.size()) << flipper;
+        EXPECT_GE(cradle->shots.front().size(), 40u) << flipper;
     }
-    EXPECT_GT(aim.flipFrames, 0);
     EXPECT_GE(aim.launches.size(), 30u);
-    const auto any = [](const std::vector<AimPath>& paths, const std::string& name) {
-        return std::any_of(paths.begin(), paths.end(),
-                           [&](const AimPath& path) { return Reaches(path, name); });
+    const auto any = [](const std::vector<std::vector<AimPath>>& flips, const std::string& name) {
+        return std::any_of(flips.begin(), flips.end(), [&](const std::vector<AimPath>& paths) {
+            return std::any_of(paths.begin(), paths.end(),
+                               [&](const AimPath& path) { return Reaches(path, name); });
+        });
     };
     EXPECT_TRUE(any(aim.Find("hand4")->shots, "ramp:1")) << "the upper left flipper makes ramp 1";
     EXPECT_TRUE(any(aim.Find("hand3")->shots, "RPM2")) << "the RPM flipper feeds the RPM lanes";
     EXPECT_TRUE(any(aim.Find("hand1")->shots, "EXTRA_BALL_1"))
         << "a lower flipper reaches the extra-ball spot";
-    EXPECT_TRUE(any(aim.launches, "RPM2")) << "a plunger pull feeds the RPM lanes";
+    EXPECT_TRUE(any({aim.launches}, "RPM2")) << "a plunger pull feeds the RPM lanes";
     EXPECT_EQ(aim.Find("hand9"), nullptr);
 }
 

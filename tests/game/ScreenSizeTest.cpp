@@ -1,5 +1,5 @@
 // A change of screen size between two frames: the frame that sees it redoes the off-screen resolution,
-// the HUD layout and the screen quad, once.
+// the HUD layout and the screen quad, once, and the corner widgets keep the screen's margin.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/scene/MeshFilter.h"
 #include "game/Game.h"
 #include "hud/BackButton.h"
+#include "hud/BallIcon.h"
 #include "hud/Hud.h"
 #include "tests/game/TableSceneFixture.h"
 
@@ -84,6 +85,26 @@ TEST_F(ScreenSize, EachChangeIsLaidOutOnceInTheFrameThatSeesIt) {
             << c.width << "x" << c.height;
         EXPECT_NEAR(onScreen.y, static_cast<float>(c.height) - c.margin, PIXEL_TOLERANCE)
             << c.width << "x" << c.height;
+
+        // The balls-left row, top left, lies wholly on the screen with the same margin: the first
+        // icon's outer edge on it, the row's top below it. Its anchors carry no animated scale.
+        for (std::size_t i = 0; i < hud.ballIcons.size(); ++i) {
+            const engine::Object& icon = hud.ballIcons[i]->GetObject();
+            const engine::Vector3 e =
+                icon.RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds().extents;
+            const engine::Transform& anchor = icon.Parent()->GetTransform();
+            const engine::Vector3 topLeft =
+                hud.hudCamera->WorldToScreenPoint(anchor.TransformPoint(engine::Vector3(-e.x, e.y, 0.0f)));
+            const engine::Vector3 bottomRight =
+                hud.hudCamera->WorldToScreenPoint(anchor.TransformPoint(engine::Vector3(e.x, -e.y, 0.0f)));
+            if (i == 0) {
+                EXPECT_NEAR(topLeft.x, c.margin, PIXEL_TOLERANCE) << c.width << "x" << c.height;
+            }
+            EXPECT_GE(topLeft.x, c.margin - PIXEL_TOLERANCE) << "ball icon " << i;
+            EXPECT_LE(topLeft.y, static_cast<float>(c.height) - c.margin + PIXEL_TOLERANCE)
+                << "ball icon " << i;
+            EXPECT_LE(bottomRight.x, static_cast<float>(c.width) / 2.0f) << "ball icon " << i;
+        }
 
         RunFrames(3);
         EXPECT_EQ(resolutionLines.size(), 1u) << "no layout while the size holds";

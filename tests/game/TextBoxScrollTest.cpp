@@ -1,12 +1,17 @@
 // The scrolling text boxes on the real table scene: wrapping at the panel's width, the scroll
-// bounds, the automatic scroll's pause, speed and return, and dragging.
+// bounds, the automatic scroll's pause, speed and return, dragging, and the text's margin inside the
+// panel on the screen.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/MeshFilter.h"
 #include "hud/Hud.h"
 #include "hud/Scroll.h"
 #include "hud/TextBox.h"
@@ -47,6 +52,10 @@ TEST_F(TextBoxScroll, AShortTextStaysCentredAndALongOneWrapsAndScrollsWithinItsB
     ASSERT_GT(scroll.cameraMaxScrollY, scroll.cameraMinScrollY);
     EXPECT_FLOAT_EQ(scroll.CameraY(), scroll.cameraMaxScrollY);
     EXPECT_TRUE(scroll.IsMore());
+    // The automatic scroll goes no faster than a reader: at most a line a second.
+    const float linePitch = scroll.meshFilter->Mesh()->ComputeBounds().extents.y * 2.0f /
+                            static_cast<float>(scroll.generator.Lines().size());
+    EXPECT_LE(box.autoScrollSpeed / linePitch, 1.0f);
 
     // Waits 3 s at the top, then scrolls at one unit per second.
     RunFrames(170);
@@ -69,6 +78,102 @@ TEST_F(TextBoxScroll, AShortTextStaysCentredAndALongOneWrapsAndScrollsWithinItsB
     EXPECT_FLOAT_EQ(scroll.CameraY(), scroll.cameraMinScrollY);
     RunFrames(15);
     EXPECT_FLOAT_EQ(scroll.CameraY(), scroll.cameraMaxScrollY);
+}
+
+// Where every glyph of the panel's text shows on the screen, against the panel's own rectangle there.
+struct ScreenBox {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;  // pixels
+    void Add(const engine::Vector3& p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+};
+
+// The panel's rectangle on the screen, shrunk by inset (panel units) on every side.
+ScreenBox PanelOnScreen(const TextBox& box, const engine::Camera& hudCamera, float inset) {
+    const engine::Bounds panel =
+        box.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds();
+    ScreenBox out;
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            const engine::Vector3 local(panel.center.x + sx * (panel.extents.x - inset),
+                                        panel.center.y + sy * (panel.extents.y - inset), 0.0f);
+            out.Add(hudCamera.WorldToScreenPoint(box.GetTransform().TransformPoint(local)));
+        }
+    }
+    return out;
+}
+
+// The glyphs the panel's camera films, carried from its view onto the panel and then to the screen;
+// glyphs outside the view are left out.
+ScreenBox GlyphsOnScreen(const TextBox& box, const engine::Camera& hudCamera) {
+    const Scroll& scroll = *box.scroll;
+    const engine::Bounds panel =
+        box.GetObject().RequireComponent<engine::MeshFilter>().Mesh()->ComputeBounds();
+    const engine::Transform& text = scroll.meshFilter->GetTransform();
+    ScreenBox out;
+    for (const engine::Vector3& p : scroll.meshFilter->Mesh()->positions) {
+        const engine::Vector3 view = scroll.eye->WorldToViewportPoint(text.TransformPoint(p));
+        if (view.y < 0.0f || view.y > 1.0f) {
+            continue;
+        }
+        const engine::Vector3 local(panel.center.x + (view.x * 2.0f - 1.0f) * panel.extents.x,
+                                    panel.center.y + (view.y * 2.0f - 1.0f) * panel.extents.y, 0.0f);
+        out.Add(hudCamera.WorldToScreenPoint(box.GetTransform().TransformPoint(local)));
+    }
+    return out;
+}
+
+TEST_F(TextBoxScroll, WrappedLinesKeepAMarginInsideThePanelOnEveryScreenShape) {
+    constexpr float MIN_MARGIN = 0.06f;  // panel units between any glyph and the panel's edge
+    constexpr float TOLERANCE = 0.5f;    // pixels
+    StartTable();
+    struct Case {
+        TextBox* box;
+        std::uint8_t id;
+    };
+    const std::array<Case, 4> cases = {{{Hud::instance->bigTextBox, TextBox::TEXT_ABOUT},
+                                        {Hud::instance->bigTextBox, TextBox::TEXT_PRIVACY_POLICY},
+                                        {Hud::instance->smallTextBox, TextBox::TUTORIAL_0 + 24},
+                                        {Hud::instance->smallTextBox, TextBox::TUTORIAL_0 + 1}}};
+    for (const auto& [width, height] :
+         {std::array{720, 1280}, std::array{1080, 2340}, std::array{1280, 720}}) {
+        engine::Screen::SetSize(width, height);
+        RunFrames(1);
+        const engine::Camera& hudCamera = *Hud::instance->hudCamera;
+        for (const Case& c : cases) {
+            TextBox& box = *c.box;
+            Scroll& scroll = *box.scroll;
+            box.GoIn(c.id);
+            const std::string where =
+                std::to_string(width) + "x" + std::to_string(height) + " text " + std::to_string(int(c.id));
+            const ScreenBox panel = PanelOnScreen(box, hudCamera, 0.0f);
+            EXPECT_GE(panel.left, 0.0f) << where;
+            EXPECT_LE(panel.right, static_cast<float>(width)) << where;
+            EXPECT_GE(panel.bottom, 0.0f) << where;
+            EXPECT_LE(panel.top, static_cast<float>(height)) << where;
+            const ScreenBox inner = PanelOnScreen(box, hudCamera, MIN_MARGIN);
+            // At the top of the text and, scrolled to its end, at the bottom.
+            for (const bool end : {false, true}) {
+                if (end) {
+                    scroll.ScrollY(scroll.cameraMinScrollY - scroll.CameraY());
+                }
+                const ScreenBox glyphs = GlyphsOnScreen(box, hudCamera);
+                ASSERT_LT(glyphs.left, glyphs.right) << where;
+                EXPECT_GE(glyphs.left, inner.left - TOLERANCE) << where;
+                EXPECT_LE(glyphs.right, inner.right + TOLERANCE) << where;
+                if (scroll.cameraMaxScrollY == scroll.cameraMinScrollY || !end) {
+                    EXPECT_LE(glyphs.top, inner.top + TOLERANCE) << where;
+                }
+                if (scroll.cameraMaxScrollY == scroll.cameraMinScrollY || end) {
+                    EXPECT_GE(glyphs.bottom, inner.bottom - TOLERANCE) << where;
+                }
+            }
+            box.GoOut();
+        }
+    }
 }
 
 TEST_F(TextBoxScroll, IdsWithoutATextShowAnEmptyPanel) {

@@ -9,14 +9,17 @@
 //       flip: the sensors the ball entered within the watch time, in order.
 //   korvane_shot_lab launch <firstPull> <lastPull>
 //       plunger pulls of so many frames from the ball on the plunger; the sensors entered.
-//   korvane_shot_lab train <path>
-//       writes the bot's aim table (assets/bot/aim.json): every flipper's cradle at every delay and
-//       every plunger pull, each played from two starts; a path keeps the events both agree on.
+//   korvane_shot_lab train <path> [flipper]
+//       writes the bot's aim table (assets/bot/aim.json): every flipper's cradle (or only the named
+//       one) at every flip length and delay, each played from three starts, and every plunger pull,
+//       from two; a path keeps the events all agree on, then the features most of them made.
 //       After a change to the table's layout or physics: cmake --build build --target korvane_shot_lab
-//       && build/tools/korvane_shot_lab train assets/bot/aim.json
+//       && build/tools/korvane_shot_lab train assets/bot/aim.json (about 20 minutes on one core; the
+//       run is deterministic and writes the checked-in file byte for byte).
 //
 // Run from the build directory (it finds assets like the app).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -188,16 +191,20 @@ void Watch(Lab& lab, int frames, std::string& out) {
 struct CradleSpec {
     const char* flipper;
     int finger;
-    float drops[2][2];
+    float drops[3][2];
 };
 // The five flippers' cradles, each reached from two drops that settle on the same rest.
 constexpr CradleSpec CRADLES[] = {
-    {"hand1", 0, {{-1.9f, -3.3f}, {-1.0f, -3.2f}}}, {"hand2", 1, {{1.4f, -3.3f}, {0.5f, -3.2f}}},
-    {"hand4", 0, {{-1.8f, 0.8f}, {-1.6f, 1.0f}}},   {"hand5", 1, {{1.8f, 3.2f}, {1.9f, 3.4f}}},
-    {"hand3", 1, {{1.45f, 3.9f}, {1.6f, 4.1f}}},
+    {"hand1", 0, {{-1.9f, -3.3f}, {-1.0f, -3.2f}, {-1.127f, -3.852f}}},
+    {"hand2", 1, {{1.4f, -3.3f}, {0.5f, -3.2f}, {0.597f, -3.852f}}},
+    {"hand4", 0, {{-1.8f, 0.8f}, {-1.6f, 1.0f}, {-1.672f, 0.713f}}},
+    {"hand5", 1, {{1.8f, 3.2f}, {1.9f, 3.4f}, {2.135f, 2.944f}}},
+    {"hand3", 1, {{1.45f, 3.9f}, {1.6f, 4.1f}, {1.685f, 3.787f}}},
 };
-constexpr int LONGEST_DELAY = 48;  // frames
+constexpr int LONGEST_DELAY = 72;  // frames: the ball rolls off the lowered flipper soon after
 constexpr int FLIP_FRAMES = 15;
+// Flip lengths the table holds, frames: a full flip, and taps whose flipper turns back mid-swing.
+constexpr int FLIPS[] = {15, 1, 2, 3, 4};
 constexpr int WATCH_FRAMES = 480;
 
 // Follows a shot until the ball is back above the lower flippers ("LOW": the bot catches it there),
@@ -219,7 +226,7 @@ void WatchShot(Lab& lab, int firstFrame, std::vector<std::pair<std::string, int>
 }
 
 // One cradled shot: rests the ball from drop, releases, flips after delay frames; the events seen.
-std::vector<std::pair<std::string, int>> Shot(Lab& lab, const CradleSpec& spec, int drop, int delay,
+std::vector<std::pair<std::string, int>> Shot(Lab& lab, const CradleSpec& spec, int drop, int delay, int flip,
                                               engine::Vector3& rest) {
     std::vector<std::pair<std::string, int>> events;
     lab.Start();
@@ -230,10 +237,10 @@ std::vector<std::pair<std::string, int>> Shot(Lab& lab, const CradleSpec& spec, 
     lab.Hold(spec.finger, false);
     lab.Frames(delay);
     lab.Hold(spec.finger, true);
-    lab.Frames(FLIP_FRAMES);
+    lab.Frames(flip);
     lab.Hold(spec.finger, false);
     lab.Collect(0, events);
-    WatchShot(lab, FLIP_FRAMES, events);
+    WatchShot(lab, flip, events, true);
     return events;
 }
 
@@ -251,12 +258,44 @@ std::vector<std::pair<std::string, int>> Launch(Lab& lab, int wait, int pull) {
     return events;
 }
 
-std::string Agreed(const std::vector<std::pair<std::string, int>>& a,
-                   const std::vector<std::pair<std::string, int>>& b) {
+// The events all runs agree on (the longest common start of their sequences, with the first run's
+// frames), then the features (ramps made, targets hit) most of the runs reached beyond it.
+std::string Agreed(const std::vector<std::vector<std::pair<std::string, int>>>& runs) {
     std::string row = "[";
-    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i].first == b[i].first; ++i) {
-        row.append(i == 0 ? "\"" : ", \"").append(a[i].first).append("@");
-        row.append(std::to_string(a[i].second)).append("\"");
+    std::size_t common = 0;
+    auto add = [&](const std::pair<std::string, int>& event) {
+        row.append(common == 0 && row.size() == 1 ? "\"" : ", \"").append(event.first).append("@");
+        row.append(std::to_string(event.second)).append("\"");
+    };
+    for (;; ++common) {
+        bool same = true;
+        for (const auto& run : runs) {
+            same = same && common < run.size() && run[common].first == runs.front()[common].first;
+        }
+        if (!same) {
+            break;
+        }
+        add(runs.front()[common]);
+    }
+    std::vector<std::string> added;
+    for (const auto& run : runs) {
+        for (std::size_t i = common; i < run.size(); ++i) {
+            const std::string& name = run[i].first;
+            if (name.find(':') == std::string::npos ||
+                std::find(added.begin(), added.end(), name) != added.end()) {
+                continue;
+            }
+            int reached = 0;
+            for (const auto& other : runs) {
+                reached +=
+                    std::any_of(other.begin() + static_cast<std::ptrdiff_t>(std::min(common, other.size())),
+                                other.end(), [&](const auto& event) { return event.first == name; });
+            }
+            if (2 * reached > static_cast<int>(runs.size())) {
+                added.push_back(name);
+                add(run[i]);
+            }
+        }
     }
     return row + "]";
 }
@@ -265,38 +304,52 @@ constexpr int SHORTEST_LAUNCH = 20, LONGEST_LAUNCH = 60;  // frames of pull
 
 // The aim table: for every cradle its rest and, per delay, the events both drops agreed on (the
 // longest common start of the two sequences) with the frame after the flip of each.
-int Train(const char* outPath) {
+int Train(const char* outPath, const char* only) {
     Lab lab;
     std::FILE* out = std::fopen(outPath, "w");
     if (out == nullptr) {
         std::fprintf(stderr, "cannot write %s\n", outPath);
         return 1;
     }
-    std::fprintf(out, "{\n  \"flipFrames\": %d,\n  \"cradles\": [", FLIP_FRAMES);
+    std::fprintf(out, "{\n  \"flips\": [");
+    for (std::size_t k = 0; k < std::size(FLIPS); ++k) {
+        std::fprintf(out, "%s%d", k == 0 ? "" : ", ", FLIPS[k]);
+    }
+    std::fprintf(out, "],\n  \"cradles\": [");
     bool firstCradle = true;
     for (const CradleSpec& spec : CRADLES) {
+        if (only != nullptr && spec.flipper != std::string(only)) {
+            continue;
+        }
         engine::Vector3 rest(0.0f), other(0.0f);
-        std::vector<std::string> rows;
-        for (int delay = 1; delay <= LONGEST_DELAY; ++delay) {
-            const auto a = Shot(lab, spec, 0, delay, rest);
-            const auto b = Shot(lab, spec, 1, delay, other);
-            rows.push_back("        " + Agreed(a, b));
-            std::fprintf(stderr, "%s delay %d: %zu/%zu events agree\n", spec.flipper, delay,
-                         rows.back().size(), a.size());
+        std::vector<std::vector<std::string>> rows(std::size(FLIPS));
+        for (std::size_t k = 0; k < std::size(FLIPS); ++k) {
+            for (int delay = 1; delay <= LONGEST_DELAY; ++delay) {
+                std::vector<std::vector<std::pair<std::string, int>>> runs;
+                for (int drop = 0; drop < 3; ++drop) {
+                    runs.push_back(Shot(lab, spec, drop, delay, FLIPS[k], drop == 0 ? rest : other));
+                }
+                rows[k].push_back("        " + Agreed(runs));
+            }
+            std::fprintf(stderr, "%s flip %d done\n", spec.flipper, FLIPS[k]);
         }
-        std::fprintf(out, "%s\n    {\"flipper\": \"%s\", \"rest\": [%.4f, %.4f], \"shots\": [\n",
+        std::fprintf(out, "%s\n    {\"flipper\": \"%s\", \"rest\": [%.4f, %.4f], \"shots\": [",
                      firstCradle ? "" : ",", spec.flipper, rest.x, rest.z);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            std::fprintf(out, "%s%s\n", rows[i].c_str(), i + 1 < rows.size() ? "," : "");
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            std::fprintf(out, "%s\n      [\n", k == 0 ? "" : ",");
+            for (std::size_t i = 0; i < rows[k].size(); ++i) {
+                std::fprintf(out, "%s%s\n", rows[k][i].c_str(), i + 1 < rows[k].size() ? "," : "");
+            }
+            std::fprintf(out, "      ]");
         }
-        std::fprintf(out, "    ]}");
+        std::fprintf(out, "\n    ]}");
         firstCradle = false;
     }
     std::fprintf(out, "\n  ],\n  \"firstPull\": %d,\n  \"launches\": [\n", SHORTEST_LAUNCH);
     for (int pull = SHORTEST_LAUNCH; pull <= LONGEST_LAUNCH; ++pull) {
         const auto a = Launch(lab, 30, pull);
         const auto b = Launch(lab, 90, pull);
-        std::fprintf(out, "    %s%s\n", Agreed(a, b).c_str(), pull < LONGEST_LAUNCH ? "," : "");
+        std::fprintf(out, "    %s%s\n", Agreed({a, b}).c_str(), pull < LONGEST_LAUNCH ? "," : "");
     }
     std::fprintf(out, "  ]\n}\n");
     std::fclose(out);
@@ -354,6 +407,67 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "combo") {
+        // combo <cradle> <delay> <finger> <first> <last>: a cradled shot from the named cradle, then the
+        // other finger flipped t frames after the flip press, for t from first to last; the path.
+        const std::string flipper = argc > 2 ? argv[2] : "hand2";
+        const CradleSpec* spec = nullptr;
+        for (const CradleSpec& c : CRADLES) {
+            spec = flipper == c.flipper ? &c : spec;
+        }
+        const int delay = static_cast<int>(arg(3, 23)), finger = static_cast<int>(arg(4, 0));
+        const int firstFlip = static_cast<int>(arg(7, FLIP_FRAMES)),
+                  secondHold = static_cast<int>(arg(8, FLIP_FRAMES));
+        for (int t = static_cast<int>(arg(5, 30)); t <= static_cast<int>(arg(6, 60)); ++t) {
+            Lab lab;
+            lab.Start();
+            if (spec == nullptr || lab.Cradle(spec->finger, spec->drops[0][0], spec->drops[0][1]) < 0) {
+                return 1;
+            }
+            lab.Hold(spec->finger, false);
+            lab.Frames(delay);
+            lab.Hold(spec->finger, true);
+            std::vector<std::pair<std::string, int>> events;
+            for (int f = 0; f < t + secondHold; ++f) {
+                if (f == firstFlip) {
+                    lab.Hold(spec->finger, false);
+                }
+                if (f == t) {
+                    lab.Hold(finger, true);
+                }
+                lab.Frames(1);
+                lab.Collect(f, events);
+            }
+            lab.Hold(finger, false);
+            const engine::Vector3 at = lab.Design(lab.G().ball->body->Position());
+            events.emplace_back(
+                "at(" + std::to_string(at.x).substr(0, 5) + "," + std::to_string(at.z).substr(0, 5) + ")",
+                t + secondHold);
+            WatchShot(lab, t + secondHold, events, true);
+            std::string line;
+            for (const auto& [name, frame] : events) {
+                line.append(" ").append(name).append("@").append(std::to_string(frame));
+            }
+            std::printf("second flip at %d:%s\n", t, line.c_str());
+        }
+        return 0;
+    }
+    if (mode == "throw") {
+        // throw <x> <z> <vx> <vz>: the ball at (x, z) with that velocity (table frame); the path.
+        Lab lab;
+        lab.Start();
+        lab.Place(arg(2, -2.55f), arg(3, 0.9f));
+        lab.G().ball->body->SetVelocity(lab.G().table->GetTransform().TransformDirection(
+            engine::Vector3(arg(4, 0.0f), 0.0f, arg(5, 15.0f))));
+        std::vector<std::pair<std::string, int>> events;
+        WatchShot(lab, 0, events, true);
+        std::string line;
+        for (const auto& [name, frame] : events) {
+            line.append(" ").append(name).append("@").append(std::to_string(frame));
+        }
+        std::printf("throw:%s\n", line.c_str());
+        return 0;
+    }
     if (mode == "bot") {
         // bot <rpm> <gear> <seconds> <firstSeed> <lastSeed>: the bot plays a new game from these gauges.
         const int rpm = static_cast<int>(arg(2, 0)), gear = static_cast<int>(arg(3, 0));
@@ -386,7 +500,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "train") {
-        return Train(argc > 2 ? argv[2] : "aim.json");
+        return Train(argc > 2 ? argv[2] : "aim.json", argc > 3 ? argv[3] : nullptr);
     }
     Lab lab;
     if (mode == "rest") {

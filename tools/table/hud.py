@@ -39,7 +39,7 @@ ROUND_BUTTONS = {"menuButtonMusicVolume": (1, 2), "menuButtonSFXVolume": (3, 4),
 # Where each button stands on its screen: rows of the menu column below the title and the logos (0 at
 # 0.2 units above the centre, 0.32 apart), or "low1"/"low2" below the big text box for the screens
 # that show it.
-ROW_Y = {"low1": -1.45, "low2": -1.76}
+ROW_Y = {"low1": -1.4, "low2": -1.7}  # the lower keeps clear of a landscape screen's bottom edge (1.9)
 MENU_ROWS = {
     "menuButtonPlay": 0, "menuButtonSettings": 1, "menuButtonResume": 2, "menuButtonTutorial": 3,
     "menuButtonHighscores": 4, "menuButtonAbout": 5,
@@ -79,6 +79,9 @@ HUD_VIEW = [1.3, 1.9]
 DISPLAY_Y = 1.3
 DISPLAY_SIZE = [2.4, 0.6]
 DISPLAY_DOTS = [144, 36]
+TEXT_PANEL_CHARACTER = 0.09  # the text panels' capital height, units
+TEXT_SPACE = 10.0  # text units per panel unit in the panels' text and camera frame
+TEXT_PANEL_BACKGROUND = (0.0, 0.0, 0.0, 0.84)  # behind their text; the table shows through faintly
 # Where the display's message slot rests in the panel's frame (its animator's clips move it from here).
 DISPLAY_TEXT_POSITION = [0.0, 0.0, -0.6]
 # The HUD stands far above the table so that its colliders and the table's never meet.
@@ -102,16 +105,24 @@ def widget(parent, name, position, size, kind, material, **fields):
     return node
 
 
-def text_panel(parent, name, position, size, depth):
+def text_panel(parent, name, position, size, depth, padding):
     """A scrolling text panel: its scroll lays the text out on the child "text" and films it with the
     child "camera" into the panel's texture. Each panel's pair stands at its own depth behind the
-    panel, and the camera's clip range holds only its own text."""
+    panel, and the camera's clip range holds only its own text. The text wraps padding in from the
+    panel's sides, and a long text rests padding in from its top and bottom; the camera films the
+    whole panel, so the text keeps the panel's scale."""
     node = widget(parent, name, position, size, "TextBox", "hudPanel", characterSize=1.0)
-    node.comp("Scroll", font="body", maxWidth=size[0] - 0.2, characterSize=0.085)
+    # The text and its camera work in text units, TEXT_SPACE to a panel unit: the automatic scroll (one
+    # text unit a second) then moves about a line in 1.5 s, and a drag (ten text units per panel unit)
+    # moves the text with the finger.
+    node.comp("Scroll", font="body", maxWidth=TEXT_SPACE * (size[0] - 2 * padding), padding=TEXT_SPACE * padding,
+              characterSize=TEXT_SPACE * TEXT_PANEL_CHARACTER)
     texts(node)
     cam = node.child("camera", [0.0, 0.0, depth - 1.0], layer=LAYER_TEXT)
+    # The camera's clear colour is what the panel shows behind the text (its texture replaces the
+    # material's colour): dark enough that the busy table does not compete with the letters.
     cam.comp("Camera", orthographic=True, orthographicSize=size[1] / 2, nearClipPlane=0.5, farClipPlane=1.5,
-             clearFlags="solidColor", backgroundColor=[0.0, 0.0, 0.0, 0.62], enabled=False,
+             clearFlags="solidColor", backgroundColor=list(TEXT_PANEL_BACKGROUND), enabled=False,
              cullingLayers=[LAYER_TEXT])
     node.child("text", [0.0, 0.0, depth], layer=LAYER_TEXT)
     return node
@@ -149,8 +160,8 @@ def build_hud(m, clips):
                pressOnFocusLost=(name == "backButtonPauseGame"))
     # The logos stay in on the screens that show the big panel, so it fills the space between the
     # pinball badge and the low button rows and covers neither.
-    text_panel(hud, "bigTextBox", [0.0, -0.45, HUD_DEPTH], [2.4, 1.64, 0.02], 10.0)
-    text_panel(hud, "smallTextBox", [0.0, -1.45, HUD_DEPTH], [2.4, 0.6, 0.02], 20.0)
+    text_panel(hud, "bigTextBox", [0.0, -0.43, HUD_DEPTH], [2.4, 1.62, 0.02], 10.0, 0.12)
+    text_panel(hud, "smallTextBox", [0.0, -1.45, HUD_DEPTH], [2.4, 0.6, 0.02], 20.0, 0.08)
     icons = hud.child("ballIconsAnchor", [-1.5, 1.5, HUD_DEPTH], layer=LAYER_HUD)
     # The layout puts the anchor on the screen's top-left corner, the margin in; the row hangs right of
     # it, the first ball's outer edge on the margin, and level with the back button's centre.

@@ -75,7 +75,7 @@ def materials(scene):
         "hudLogoCompany": s("hudLogoCompany", [1.0, 1.0, 1.0], unlit=True, transparent=True,
                             texture="textures/logoCompany.png"),
         "hudButton": s("hudButton", [0.0, 0.0, 0.0, 0.5], unlit=True),
-        "hudPanel": s("hudPanel", [0.0, 0.0, 0.0, 0.6], unlit=True),
+        "hudPanel": s("hudPanel", [0.0, 0.0, 0.0, 0.84], unlit=True),  # the text panels' shade
         "hudDisplay": s("hudDisplay", [0.02, 0.02, 0.02, 1.0], unlit=True),
         "hudDialog": s("hudDialog", [0.05, 0.05, 0.07, 1.0], unlit=True),
         "hudDialogButton": s("hudDialogButton", [0.55, 0.06, 0.04, 1.0], unlit=True),

@@ -26,7 +26,7 @@ KNOWN.update({
     "MainCamera": {"tutorialTimeline", "insertCoinTimeline", "followFieldOfView"},
     "Animator": {"controller", "enabled"}, "TimelinePlayer": {"enabled"}, "ScreenCamera": set(), "Hud": {"viewHalfWidth", "viewHalfHeight"}, "TextRenderer": set(),
     "Display": {"dotColumns", "dotRows"}, "DisplayText": set(),
-    "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "characterSize"},
+    "TextBox": {"sensitivity", "characterSize"}, "Scroll": {"font", "maxWidth", "padding", "characterSize"},
     "ScoreCounter": set(), "MenuTitle": {"title"}, "MenuLogo": set(),
     "MenuButton": {"id", "buttonType", "text"}, "RoundButton": {"id"}, "BackButton": {"pressOnFocusLost", "id"},
     "BallIcon": set(), "InputBox": set(), "LocalizedText": None,

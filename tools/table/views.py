@@ -4,23 +4,27 @@ from design import CENTRE_X, LAYER_FIXED, LAYER_TABLE, P, look_rotation, point_l
 from playfield import DEAD_END_X, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
 from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 
-# Anchor name -> (camera position, point looked at), design coordinates (x, height, z).
+# Anchor name -> (camera position, point looked at), design coordinates (x, height, z). The follow looks
+# from a sensor anchor at the ball (55 degrees tall), a cut scene at its lamp or gauge (70 degrees).
+# Ramp 1 runs over the left orbit's lamps (drift, multiplier, gears 3 and 5): their shots look across
+# from the right, under the ramp's edge; gear 1's arrow lies behind the upper left flipper seen from
+# below, so its shot looks from the right as well.
 ANCHORS = {
-    "pusherCamera": ((1.9, 1.7, -6.4), (SHOOTER_X, 0.0, -3.0)),
-    "parkingCamera": ((1.5, 2.0, 0.4), (2.3, 0.75, 2.3)),
-    "ballLostCamera": ((CENTRE_X, 2.3, -7.2), (CENTRE_X, 0.0, -4.9)),
+    "pusherCamera": ((1.5, 3.0, -6.2), (SHOOTER_X, 0.0, -3.0)),
+    "parkingCamera": ((1.2, 2.5, 0.0), (2.3, 0.75, 2.3)),
+    "ballLostCamera": ((CENTRE_X, 2.6, -6.3), (CENTRE_X, 0.0, -3.6)),
     "deadEndCamera": ((DEAD_END_X, 1.7, -0.9), (DEAD_END_X, 0.0, 1.6)),
     "driftLightsCamera": ((-1.0, 2.1, 2.2), (-1.0, 0.0, 4.4)),
-    "driftUTurnCamera": ((-1.4, 1.9, -1.0), (ORBIT_LEFT_X, 0.0, 1.0)),
+    "driftUTurnCamera": ((-1.05, 1.85, -0.25), (ORBIT_LEFT_X, 0.0, 0.85)),
     "extraBall0Camera0": ((-0.5, 1.5, -2.1), (EXTRA_BALL_TARGET[0], 0.1, EXTRA_BALL_TARGET[1])),
     "extraBall0Camera1": ((-0.7, 1.7, -2.5), (-1.75, 0.0, -0.2)),
     "extraBall1Camera": ((DEAD_END_X, 1.9, -0.6), (DEAD_END_X, 0.0, 1.7)),
     "extraBallCamera": ((CENTRE_X, 1.7, -6.2), (CENTRE_X, 0.0, -3.85)),
-    "gear1Camera": ((-1.2, 1.9, -1.8), (-1.59, 0.0, 0.5)),
+    "gear1Camera": ((-0.7, 1.9, -0.4), (-1.59, 0.0, 0.3)),
     "gear2Camera": ((0.1, 1.9, -1.3), (0.315, 0.0, 1.0)),
-    "gear3Camera": ((-1.6, 1.9, -1.8), (ORBIT_LEFT_X, 0.0, 0.3)),
+    "gear3Camera": ((-0.97, 1.85, -0.65), (ORBIT_LEFT_X, 0.0, 0.35)),
     "gear4Camera": ((-0.4, 1.9, -1.2), (-0.62, 0.0, 1.1)),
-    "gear5Camera": ((-1.3, 1.9, -2.0), (ORBIT_LEFT_X, 0.0, 0.1)),
+    "gear5Camera": ((-0.9, 1.85, -0.9), (ORBIT_LEFT_X, 0.0, 0.1)),
     "gearboxCamera": ((CENTRE_X, 1.6, -3.6), (CENTRE_X, 0.0, -1.75)),
     "hand1Camera": ((CENTRE_X - 0.9, 1.8, -6.6), (CENTRE_X - 0.7, 0.0, -4.2)),
     "hand2Camera": ((CENTRE_X + 0.9, 1.8, -6.6), (CENTRE_X + 0.7, 0.0, -4.2)),
@@ -29,7 +33,7 @@ ANCHORS = {
     "nitrosCamera": ((0.3, 1.8, -2.0), ((NITROS_FROM[0] + NITROS_TO[0]) / 2, 0.1,
                                          (NITROS_FROM[1] + NITROS_TO[1]) / 2)),
     "rpmLightsCamera": ((0.95, 2.1, 2.2), (RPM_LANES[1], 0.0, 4.4)),
-    "scoreMultiplierCamera": ((CENTRE_X, 1.6, -4.6), (CENTRE_X, 0.0, -2.75)),
+    "scoreMultiplierCamera": ((-1.05, 1.85, -0.5), (ORBIT_LEFT_X, 0.0, 0.6)),
     "scoreMultiplierLeftCamera": ((CENTRE_X - 0.9, 1.6, -4.5), (CENTRE_X - 0.4, 0.0, -2.75)),
     "scoreMultiplierRightCamera": ((CENTRE_X + 0.9, 1.6, -4.5), (CENTRE_X + 0.4, 0.0, -2.75)),
     "speedometerCamera": ((-1.25, 1.5, -3.2), (-1.25, 0.0, -1.6)),

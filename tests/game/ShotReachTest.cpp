@@ -1,0 +1,76 @@
+// The shots behind the car's gears and the multiplier, on the real table with real Bullet: a ball
+// sent along each ramp's approach (and round the U-turn) is counted as that ramp and, at 7 000 RPM
+// in the gear that ramp shifts, engages the next gear; the U-turn with its lamp lit raises the score
+// multiplier; the wire ramp ends in the parking spot.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
+#include "table/Ball.h"
+#include "table/TableSwitch.h"
+#include "tests/game/RulesFixture.h"
+
+namespace {
+
+constexpr float BALL_ON_PLAYFIELD = 0.05f + 0.135f;  // the ball's centre above the table's origin, units
+
+class ShotReach : public Rules {
+protected:
+    // The ball at (x, z) of the table's frame, moving at (vx, vz) units/s; frames until done() (at most 8 s).
+    template <class Done>
+    bool Throw(float x, float z, float vx, float vz, Done done) {
+        Game& game = G();
+        const engine::Transform& table = game.table->GetTransform();
+        game.ball->TestReset(table.TransformPoint(engine::Vector3(x, BALL_ON_PLAYFIELD, z)));
+        game.ball->body->SetVelocity(table.TransformDirection(engine::Vector3(vx, 0.0f, vz)));
+        return RunUntil(done, 8 * 60);
+    }
+};
+
+TEST_F(ShotReach, EachGearsShotMadeAlongItsApproachShiftsTheCar) {
+    struct Case {
+        const char* feature;
+        float x, z, vx, vz;  // the approach, table frame
+        int gear;            // the gear this shot shifts out of at 7 000 RPM
+    };
+    const Case cases[] = {
+        {"ramp:2", 0.315f, 0.7f, 0.0f, 15.0f, 1},
+        {"ramp:uturn", -2.5f, 0.9f, 0.5f, 13.0f, 2},
+        {"ramp:3", -0.62f, 0.7f, 0.0f, 15.0f, 3},
+        {"ramp:uturn", -2.5f, 0.9f, 0.5f, 13.0f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feature);
+        Game& game = Play();
+        game.playTime = 100.0f;
+        game.gear = c.gear;
+        game.rpm = 7;
+        const std::int64_t before = game.ruleCounters.features[c.feature];
+        EXPECT_TRUE(Throw(c.x, c.z, c.vx, c.vz, [&] {
+            return game.ruleCounters.features[c.feature] > before;
+        })) << "the shot is counted";
+        RunChain();
+        EXPECT_EQ(game.gear, c.gear + 1) << "and the car shifted up";
+        EXPECT_EQ(game.ruleCounters.features["gear:" + std::to_string(c.gear + 1)], 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShotReach, TheUTurnWithItsLampLitRaisesTheMultiplierAndTheWireRampParksTheBall) {
+    Game& game = Play();
+    game.playTime = 100.0f;
+    game.scoreMultiplierSwitch->SwitchOn(true);
+    EXPECT_TRUE(
+        Throw(-2.5f, 0.9f, 0.5f, 13.0f, [&] { return game.ruleCounters.features["ramp:uturn"] > 0; }));
+    RunChain();
+    EXPECT_EQ(game.ruleCounters.features["score_multiplier:2"], 1);
+
+    EXPECT_TRUE(Throw(2.04f, -2.0f, 0.0f, 16.0f, [&] { return game.ruleCounters.features["ramp:5"] > 0; }));
+    EXPECT_TRUE(RunUntil([&] { return !game.canMoveHands; }, 120)) << "the parking spot takes the ball";
+}
+
+}  // namespace
