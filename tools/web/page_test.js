@@ -97,10 +97,10 @@ async function main() {
 
     // The game's own view of itself: its --report JSON (null before the table runs).
     const report = () => page.evaluate(() => {
-      const text = typeof Module != "undefined" && Module.calledRun ? UTF8ToString(Module._korvane_report()) : "";
+      const running = typeof Module != "undefined" && Module.calledRun;
+      const text = running ? UTF8ToString(Module._korvane_report()) : "";
       return text ? JSON.parse(text) : null;
     });
-    const state = async () => ((await report()) || {}).state || "";
     const waitFor = async (accept, timeout, what) => {
       const start = Date.now();
       for (;;) {
