@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::ApplicationOptions runnerOptions = RunnerOptions(options);
+    // The table starts on the recorded screen: laid out for another, it would start from other widgets.
+    driver.ReplayScreen(runnerOptions.width, runnerOptions.height);
     if (!options.replayPath.empty() && runnerOptions.maxFrames == 0 && runnerOptions.maxSeconds <= 0.0) {
         runnerOptions.maxFrames =
             std::max<std::int64_t>(1, driver.ReplayFrames());  // a replay ends with its recording

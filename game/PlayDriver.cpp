@@ -11,12 +11,16 @@
 #include "game/MenuPilot.h"
 #include "hud/Hud.h"
 #include "hud/InputBox.h"
+#include "net/ServerAddress.h"
 
 PlayDriver::PlayDriver() = default;
 
 PlayDriver::~PlayDriver() {
     if (!settings.recordPath.empty()) {
         engine::Input::SetObserver(nullptr);
+    }
+    if (!settings.recordPath.empty() || !settings.replayPath.empty()) {
+        ServerAddress::SetOffline(false);
     }
 }
 
@@ -46,6 +50,10 @@ bool PlayDriver::Open(const Settings& wanted, std::string& error) {
             recording.settings.emplace_back("nick", settings.nick);
         }
     }
+    if (!settings.recordPath.empty() || !settings.replayPath.empty()) {
+        // The server's answers are no input of the file: its timing would steer the highscore screens.
+        ServerAddress::SetOffline(true);
+    }
     if (settings.autoplay) {
         // Replaying a bot's game: the bot still draws its random numbers, its input comes from the file.
         bot = std::make_unique<AutoPlayer>(!settings.replayPath.empty());
@@ -58,6 +66,15 @@ bool PlayDriver::Open(const Settings& wanted, std::string& error) {
 
 std::int64_t PlayDriver::ReplayFrames() const {
     return static_cast<std::int64_t>(replay.frames.size());
+}
+
+bool PlayDriver::ReplayScreen(int& width, int& height) const {
+    if (replay.frames.empty()) {
+        return false;
+    }
+    width = replay.frames.front().screenWidth;
+    height = replay.frames.front().screenHeight;
+    return true;
 }
 
 void PlayDriver::Attach(GameLoop& loop) {

@@ -1,10 +1,11 @@
 #pragma once
 // Play without the menus, for people, tests and benchmarks: starts a game as soon as the main menu is
-// reached and cancels the game-over nickname dialog (--play), lets the bot play (--autoplay), records every
-// input event with its frame
-// (--record) and replays a recording on its own frame times to the same end (--replay). The app makes
-// one, opens it before the table starts (a replay sets the seed and the run's length), attaches it to
-// the started loop and finishes it at the end of the run.
+// reached and cancels the game-over nickname dialog (--play), lets the bot play (--autoplay), records
+// every input event with its frame (--record) and replays a recording on its own frame times to the
+// same end (--replay). A recorded or replayed run keeps the highscore connection offline, so the
+// highscore screens fail at once on both. The app makes one, opens it before the table starts (a
+// replay sets the seed, the run's length and its first screen size), attaches it to the started loop
+// and finishes it at the end of the run.
 
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
     bool Open(const Settings& settings, std::string& error);
     /// Frames in the replay (0 without one).
     std::int64_t ReplayFrames() const;
+    /// The screen size of the replay's first frame, pixels; false without a replay.
+    bool ReplayScreen(int& width, int& height) const;
     /// Hooks into the started loop's input, frame times and frames.
     void Attach(GameLoop& loop);
     /// Writes the recording, if one is made. False with a one-line error when it cannot be written.

@@ -66,11 +66,17 @@ void Connection::Open(int delay) {
     if (GetState() != STATE_CLOSED) {
         return;
     }
+    msgOutQueue.clear();
+    msgInQueue.clear();
+    if (settings.host.empty() && ServerAddress::Offline()) {
+        // Fails in this call, so the next frame sees the same failure on every run.
+        engine::Log::Info("Failed to connect offline");
+        SetState(STATE_CONNECT_FAILED);
+        return;
+    }
     running = true;
     connectDelayMillis = delay;
     SetState(STATE_CONNECTING);
-    msgOutQueue.clear();
-    msgInQueue.clear();
     std::uint64_t drained = 0;
     while (cancelEvent >= 0 && ::read(cancelEvent, &drained, sizeof drained) > 0) {
     }

@@ -220,9 +220,15 @@ void Connection::Open(int delay) {
     if (GetState() != STATE_CLOSED) {
         return;
     }
+    msgInQueue.clear();
+    if (settings.host.empty() && ServerAddress::Offline()) {
+        // Fails in this call, so the next frame sees the same failure on every run.
+        engine::Log::Info("Failed to connect offline");
+        SetState(STATE_CONNECT_FAILED);
+        return;
+    }
     running = true;
     SetState(STATE_CONNECTING);
-    msgInQueue.clear();
     engine::Log::Info("connecting...");
     link = std::make_unique<WebSocketLink>(*this);
     if (delay >= 1) {

@@ -1,5 +1,6 @@
 #include "net/ServerAddress.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -8,6 +9,7 @@ namespace {
 
 std::mutex hostLock;
 std::string hostOverride;
+std::atomic<bool> offline{false};
 
 }  // namespace
 
@@ -90,4 +92,12 @@ void ServerAddress::ApplyArguments(int argc, const char* const* argv) {
             SetHost(std::string(argument.substr(flag.size() + 1)));
         }
     }
+}
+
+bool ServerAddress::Offline() {
+    return offline.load();
+}
+
+void ServerAddress::SetOffline(bool off) {
+    offline.store(off);
 }

@@ -28,6 +28,10 @@ public:
     static void SetHost(const std::string& host);
     /// Takes "--server-host HOST" or "--server-host=HOST" from the arguments, if present.
     static void ApplyArguments(int argc, const char* const* argv);
+    /// Whether the game's connections stay off the network: set for runs whose input is recorded or
+    /// replayed, since the server's answers and the moments they arrive are not in the recording.
+    static bool Offline();
+    static void SetOffline(bool offline);
 
 private:
     /// The setting in force, HOST[:PORT].

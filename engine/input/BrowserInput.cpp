@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #endif
@@ -20,8 +22,10 @@ double lastMotionMilliseconds = 0.0;
 // The browser gives m/s^2 in the device's frame (x right, y up the screen, z out of it) with
 // gravity pushing up, as SDL's sensors do; the game wants g with gravity pulling down.
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
-    if ((event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) ==
-        0) {
+    // Emscripten 3.1.6 leaves supportedFields unset; a device without the reading gives no numbers.
+    const double x = event->accelerationIncludingGravityX, y = event->accelerationIncludingGravityY,
+                 z = event->accelerationIncludingGravityZ;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
         return EM_FALSE;
     }
     const double now = emscripten_get_now();
@@ -29,9 +33,8 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
         lastMotionMilliseconds > 0.0 ? static_cast<float>((now - lastMotionMilliseconds) / 1000.0) : 0.0f;
     lastMotionMilliseconds = now;
     const double scale = -1.0 / STANDARD_GRAVITY;
-    Input::QueueAcceleration(static_cast<float>(event->accelerationIncludingGravityX * scale),
-                             static_cast<float>(event->accelerationIncludingGravityY * scale),
-                             static_cast<float>(event->accelerationIncludingGravityZ * scale), deltaTime);
+    Input::QueueAcceleration(static_cast<float>(x * scale), static_cast<float>(y * scale),
+                             static_cast<float>(z * scale), deltaTime);
     return EM_FALSE;
 }
 

@@ -1,19 +1,25 @@
 // Recording and replaying a game: the bot plays on uneven frame times while every input event is
-// recorded, and the replay, on the recorded frame times, ends in the same state bit for bit. A damaged
-// recording is refused with one line.
+// recorded, and the replay, on the recorded frame times, ends in the same state bit for bit. A game
+// that ends and goes through the highscore screens on slow frames (a window drawing them) replays the
+// same on fast ones. A damaged recording is refused with one line.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "game/PlayDriver.h"
 #include "game/PlayStats.h"
+#include "hud/Hud.h"
+#include "hud/InputBox.h"
 #include "table/Ball.h"
 #include "tests/game/TableSceneFixture.h"
 
@@ -30,9 +36,12 @@ struct End {
 class Replay : public TableScene {
 protected:
     static constexpr int FRAMES = 60 * 25;
+    static constexpr int GAME_OVER_FRAMES = 60 * 16;
 
-    // Runs a game with the driver's settings; frameTime gives each frame's time (recording only).
-    End Run(const PlayDriver::Settings& settings, bool unevenFrames) {
+    // Runs a game with the driver's settings, on uneven frame times when asked (recording only);
+    // script, if any, acts on the game before each frame.
+    End Run(const PlayDriver::Settings& settings, bool unevenFrames,
+            const std::function<void(Game&, int)>& script = {}) {
         // Each run starts as a first run: a consent saved by the first would skip a screen it tapped.
         for (const char* file : {"config.dat", "highscores.dat", "save.dat"}) {
             std::filesystem::remove(dataDirectory / file);
@@ -52,8 +61,15 @@ protected:
                 return times[n++ % 4];
             });
         }
-        const int frames = settings.replayPath.empty() ? FRAMES : static_cast<int>(driver.ReplayFrames());
-        RunFrames(frames);
+        const int frames = !settings.replayPath.empty() ? static_cast<int>(driver.ReplayFrames())
+                           : script                     ? GAME_OVER_FRAMES
+                                                        : FRAMES;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (script) {
+                script(game, frame);
+            }
+            loop->Frame();
+        }
         EXPECT_TRUE(driver.Finish(error)) << error;
         End end{game.score, game.ball->body->Position(), game.ball->body->Velocity(), game.state,
                 PlayStats::Get().hits};
@@ -75,6 +91,39 @@ TEST_F(Replay, ARecordedGameReplaysToTheSameEnd) {
     EXPECT_EQ(std::memcmp(&replayed.ballPosition, &played.ballPosition, sizeof(engine::Vector3)), 0)
         << "the ball ends at the same place, bit for bit";
     EXPECT_EQ(std::memcmp(&replayed.ballVelocity, &played.ballVelocity, sizeof(engine::Vector3)), 0);
+    std::filesystem::remove(path);
+}
+
+TEST_F(Replay, AGameOverOnSlowFramesReplaysOnFastOnes) {
+    const std::string path =
+        (dataDirectory.parent_path() / ("korvane-replay-over-" + std::to_string(::getpid()))).string();
+    // The bot's game ends once it is in play after 5 s, in both runs; the bot reads the nickname
+    // dialog for 2 s and enters its nickname. Only the recording's highscore screens take 15 ms a
+    // frame while they reach for the server, as a window drawing them might.
+    bool over = false, slow = true, sawHighscores = false, backInMenu = false;
+    auto endGame = [&](Game& game, int frame) {
+        if (!over && frame >= 300 && game.state == Game::STATE_PLAY) {
+            over = true;
+            game.state = Game::STATE_GET_NICK;
+            Hud::instance->inputBox->Show("SUBMIT SCORE", "1 000", "", "ENTER NICK", "OK", "CANCEL");
+        }
+        if (slow && game.state >= Game::STATE_SUBMIT_SCORE &&
+            game.state <= Game::STATE_FETCH_HIGHSCORES_RESPONSE) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        sawHighscores = sawHighscores || game.state == Game::STATE_HIGHSCORES;
+        backInMenu = backInMenu || (sawHighscores && game.state == Game::STATE_MAIN_MENU);
+    };
+    const End played = Run({false, true, path, ""}, false, endGame);
+    EXPECT_TRUE(sawHighscores) << "the bot went through the highscore screens";
+    EXPECT_TRUE(backInMenu) << "and back to the main menu";
+    over = slow = sawHighscores = backInMenu = false;
+    const End replayed = Run({false, false, "", path}, false, endGame);
+    EXPECT_TRUE(backInMenu);
+    EXPECT_EQ(replayed.state, played.state);
+    EXPECT_EQ(replayed.score, played.score);
+    EXPECT_EQ(replayed.hits, played.hits);
+    EXPECT_EQ(std::memcmp(&replayed.ballPosition, &played.ballPosition, sizeof(engine::Vector3)), 0);
     std::filesystem::remove(path);
 }
 

@@ -52,6 +52,10 @@ TEST_F(TextBoxScroll, AShortTextStaysCentredAndALongOneWrapsAndScrollsWithinItsB
     ASSERT_GT(scroll.cameraMaxScrollY, scroll.cameraMinScrollY);
     EXPECT_FLOAT_EQ(scroll.CameraY(), scroll.cameraMaxScrollY);
     EXPECT_TRUE(scroll.IsMore());
+    // The automatic scroll goes no faster than a reader: at most a line a second.
+    const float linePitch = scroll.meshFilter->Mesh()->ComputeBounds().extents.y * 2.0f /
+                            static_cast<float>(scroll.generator.Lines().size());
+    EXPECT_LE(box.autoScrollSpeed / linePitch, 1.0f);
 
     // Waits 3 s at the top, then scrolls at one unit per second.
     RunFrames(170);

@@ -80,6 +80,7 @@ DISPLAY_Y = 1.3
 DISPLAY_SIZE = [2.4, 0.6]
 DISPLAY_DOTS = [144, 36]
 TEXT_PANEL_CHARACTER = 0.09  # the text panels' capital height, units
+TEXT_SPACE = 10.0  # text units per panel unit in the panels' text and camera frame
 TEXT_PANEL_BACKGROUND = (0.0, 0.0, 0.0, 0.84)  # behind their text; the table shows through faintly
 # Where the display's message slot rests in the panel's frame (its animator's clips move it from here).
 DISPLAY_TEXT_POSITION = [0.0, 0.0, -0.6]
@@ -111,8 +112,11 @@ def text_panel(parent, name, position, size, depth, padding):
     panel's sides, and a long text rests padding in from its top and bottom; the camera films the
     whole panel, so the text keeps the panel's scale."""
     node = widget(parent, name, position, size, "TextBox", "hudPanel", characterSize=1.0)
-    node.comp("Scroll", font="body", maxWidth=size[0] - 2 * padding, padding=padding,
-              characterSize=TEXT_PANEL_CHARACTER)
+    # The text and its camera work in text units, TEXT_SPACE to a panel unit: the automatic scroll (one
+    # text unit a second) then moves about a line in 1.5 s, and a drag (ten text units per panel unit)
+    # moves the text with the finger.
+    node.comp("Scroll", font="body", maxWidth=TEXT_SPACE * (size[0] - 2 * padding), padding=TEXT_SPACE * padding,
+              characterSize=TEXT_SPACE * TEXT_PANEL_CHARACTER)
     texts(node)
     cam = node.child("camera", [0.0, 0.0, depth - 1.0], layer=LAYER_TEXT)
     # The camera's clear colour is what the panel shows behind the text (its texture replaces the

@@ -194,22 +194,27 @@ async function main() {
     await page.waitForTimeout(1000);
     await shot("4-game");
 
-    // The right half pulls the plunger while held; letting go shoots the ball up the lane.
+    // The right half pulls the plunger while held; letting go shoots the ball up the lane. A strong
+    // shake of the phone (devicemotion, 2.5 g sideways) then nudges the table, but only once the ball
+    // is in play: on a slow machine the game can run slower than real time, the pull is shorter and
+    // the ball may roll back to the plunger, so the ball is shot again until a shake nudges.
     const resting = (await report()).max_ball_speed;
-    await hold([{ x: WIDTH * 0.75, y: HEIGHT * 0.6 }], 1500);
-    const launched = await waitFor(r => r.max_ball_speed > resting + 5, 10000, "ball launched");
-    await page.waitForTimeout(500);
-    await shot("5-launched");
-
-    // A strong shake of the phone (devicemotion, 2.5 g sideways) nudges the table once the ball is
-    // in play (the game takes no nudge while the ball is still in the plunger's lane).
     const nudges = () => page.evaluate(() => Module._korvane_nudges());
-    for (let i = 0; i < 50 && (await nudges()) === 0; i++) {
-      await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
-        accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
-      await page.waitForTimeout(200);
+    let launched = null;
+    for (let attempt = 0; attempt < 3 && (await nudges()) === 0; attempt++) {
+      await hold([{ x: WIDTH * 0.75, y: HEIGHT * 0.6 }], 2000);
+      if (!launched) {
+        launched = await waitFor(r => r.max_ball_speed > resting + 5, 10000, "ball launched");
+        await page.waitForTimeout(500);
+        await shot("5-launched");
+      }
+      for (let i = 0; i < 30 && (await nudges()) === 0; i++) {
+        await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+          accelerationIncludingGravity: { x: 24, y: 0, z: 9.8 }, interval: 16 })));
+        await page.waitForTimeout(200);
+      }
     }
-    check((await nudges()) > 0, "no nudge after 10 s of shakes");
+    check((await nudges()) > 0, "no nudge after three launches, each followed by 6 s of shakes");
 
     // The browser's back (a phone's back gesture) pauses the game and the page stays.
     await page.goBack();
