@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0x0d7474de7d0ac57e;
+constexpr std::uint64_t PINNED_HASH = 0x74ee77631afc7089;
 constexpr int FRAMES = 3600;  // a minute of play at 60 frames per second
 
 class Fnv1a {

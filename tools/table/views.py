@@ -10,7 +10,7 @@ from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 # from the right, under the ramp's edge; gear 1's arrow lies behind the upper left flipper seen from
 # below, so its shot looks from the right as well.
 ANCHORS = {
-    "pusherCamera": ((1.4, 3.6, -6.6), (SHOOTER_X, 0.0, -3.0)),
+    "pusherCamera": ((1.5, 3.0, -6.2), (SHOOTER_X, 0.0, -3.0)),
     "parkingCamera": ((1.2, 2.5, 0.0), (2.3, 0.75, 2.3)),
     "ballLostCamera": ((CENTRE_X, 2.8, -5.6), (CENTRE_X, 0.0, -3.4)),
     "deadEndCamera": ((DEAD_END_X, 1.7, -0.9), (DEAD_END_X, 0.0, 1.6)),
