@@ -17,6 +17,10 @@
 //       && build/tools/korvane_shot_lab train assets/bot/aim.json (about 20 minutes on one core; the
 //       run is deterministic and writes the checked-in file byte for byte).
 //
+//   korvane_shot_lab trace <x> <z> <vx> <vz> <frames>
+//       the ball thrown from (x, z) with that velocity; its position and speed every frame. With
+//       KORVANE_SHOT_TRACE set, the cradle mode prints the ball's position every other frame as well.
+//
 // Run from the build directory (it finds assets like the app).
 
 #include <algorithm>
@@ -176,6 +180,10 @@ void Watch(Lab& lab, int frames, std::string& out) {
     for (int f = 0; f < frames; ++f) {
         lab.Frames(1);
         lab.Events(f, out);
+        if (std::getenv("KORVANE_SHOT_TRACE") != nullptr && f % 2 == 0) {
+            const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+            std::printf("  %d (%.2f, %.2f, %.2f) %.1f\n", f, p.x, p.y, p.z, lab.Speed());
+        }
         if (lab.G().state != Game::STATE_PLAY) {
             out += " state" + std::to_string(lab.G().state) + "@" + std::to_string(f);
             break;
@@ -466,6 +474,20 @@ int main(int argc, char** argv) {
             line.append(" ").append(name).append("@").append(std::to_string(frame));
         }
         std::printf("throw:%s\n", line.c_str());
+        return 0;
+    }
+    if (mode == "trace") {
+        // trace <x> <z> <vx> <vz> <frames>: the ball thrown as in throw; its position and speed each frame.
+        Lab lab;
+        lab.Start();
+        lab.Place(arg(2, -2.55f), arg(3, 0.9f));
+        lab.G().ball->body->SetVelocity(lab.G().table->GetTransform().TransformDirection(
+            engine::Vector3(arg(4, 0.0f), 0.0f, arg(5, 15.0f))));
+        for (int f = 0; f < static_cast<int>(arg(6, 120)); ++f) {
+            lab.Frames(1);
+            const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+            std::printf("%d %.3f %.3f %.3f %.2f\n", f, p.x, p.y, p.z, lab.Speed());
+        }
         return 0;
     }
     if (mode == "bot") {

@@ -12,7 +12,7 @@ from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 ANCHORS = {
     "pusherCamera": ((1.5, 3.0, -6.2), (SHOOTER_X, 0.0, -3.0)),
     "parkingCamera": ((1.2, 2.5, 0.0), (2.3, 0.75, 2.3)),
-    "ballLostCamera": ((CENTRE_X, 2.6, -6.3), (CENTRE_X, 0.0, -3.6)),
+    "ballLostCamera": ((CENTRE_X, 2.8, -5.6), (CENTRE_X, 0.0, -3.4)),
     "deadEndCamera": ((DEAD_END_X, 1.7, -0.9), (DEAD_END_X, 0.0, 1.6)),
     "driftLightsCamera": ((-1.0, 2.1, 2.2), (-1.0, 0.0, 4.4)),
     "driftUTurnCamera": ((-1.05, 1.85, -0.25), (ORBIT_LEFT_X, 0.0, 0.85)),
