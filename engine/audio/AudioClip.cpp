@@ -17,14 +17,15 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    return cache;
-}
-
 std::vector<AudioClip*>& Live() {
     static std::vector<AudioClip*> live;
     return live;
+}
+
+std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
+    Live();  // made first, so it outlives the cache: the cached clips leave it when the cache goes at exit
+    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+    return cache;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
