@@ -3,6 +3,7 @@
 // error, close) and two timers (the connect delay and timeout, the keep-alive) arrive as callbacks
 // on the main thread between frames; Open, SendMessage and Close never wait.
 
+#include <emscripten/em_asm.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/websocket.h>
 
@@ -91,7 +92,10 @@ struct Connection::WebSocketLink {
             return;
         }
         const bool ipv6 = host.find(':') != std::string::npos;
-        std::string url = "ws://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
+        // A page served over https may open only secure sockets (a TLS proxy in front of the web port).
+        const bool secure = EM_ASM_INT({ return location.protocol == "https:" ? 1 : 0; }) != 0;
+        std::string url = std::string(secure ? "wss://" : "ws://") + (ipv6 ? "[" + host + "]" : host) + ":" +
+                          std::to_string(port) + "/";
         EmscriptenWebSocketCreateAttributes attributes;
         emscripten_websocket_init_create_attributes(&attributes);
         attributes.url = url.c_str();
