@@ -194,6 +194,14 @@ void Watch(Lab& lab, int frames, std::string& out) {
     std::snprintf(end, sizeof end, " | end (%.2f, %.2f)", p.x, p.z);
     out += end;
 }
+// A shot's path as " NAME@frame ..." in the order the events came.
+std::string PathText(const std::vector<std::pair<std::string, int>>& events) {
+    std::string line;
+    for (const auto& [name, frame] : events) {
+        line.append(" ").append(name).append("@").append(std::to_string(frame));
+    }
+    return line;
+}
 }  // namespace
 
 struct CradleSpec {
@@ -407,10 +415,7 @@ int main(int argc, char** argv) {
             std::vector<std::pair<std::string, int>> events;
             lab.Collect(0, events);
             WatchShot(lab, FLIP_FRAMES, events, true);
-            std::string line;
-            for (const auto& [name, frame] : events) {
-                line.append(" ").append(name).append("@").append(std::to_string(frame));
-            }
+            const std::string line = PathText(events);
             std::printf("flip at %d:%s\n", f, line.c_str());
         }
         return 0;
@@ -452,10 +457,7 @@ int main(int argc, char** argv) {
                 "at(" + std::to_string(at.x).substr(0, 5) + "," + std::to_string(at.z).substr(0, 5) + ")",
                 t + secondHold);
             WatchShot(lab, t + secondHold, events, true);
-            std::string line;
-            for (const auto& [name, frame] : events) {
-                line.append(" ").append(name).append("@").append(std::to_string(frame));
-            }
+            const std::string line = PathText(events);
             std::printf("second flip at %d:%s\n", t, line.c_str());
         }
         return 0;
@@ -469,10 +471,7 @@ int main(int argc, char** argv) {
             engine::Vector3(arg(4, 0.0f), 0.0f, arg(5, 15.0f))));
         std::vector<std::pair<std::string, int>> events;
         WatchShot(lab, 0, events, true);
-        std::string line;
-        for (const auto& [name, frame] : events) {
-            line.append(" ").append(name).append("@").append(std::to_string(frame));
-        }
+        const std::string line = PathText(events);
         std::printf("throw:%s\n", line.c_str());
         return 0;
     }
