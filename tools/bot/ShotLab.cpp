@@ -14,8 +14,8 @@
 //       one) at every flip length and delay, each played from three starts, and every plunger pull,
 //       from two; a path keeps the events all agree on, then the features most of them made.
 //       After a change to the table's layout or physics: cmake --build build --target korvane_shot_lab
-//       && build/tools/korvane_shot_lab train assets/bot/aim.json (about 20 minutes on one core; the
-//       run is deterministic and writes the checked-in file byte for byte).
+//       && build/tools/korvane_shot_lab train assets/bot/aim.json (one process per cradle, about 5
+//       minutes on six cores; the run is deterministic and writes the checked-in file byte for byte).
 //
 //   korvane_shot_lab trace <x> <z> <vx> <vz> <frames>
 //       the ball thrown from (x, z) with that velocity; its position and speed every frame. With
@@ -27,11 +27,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -318,57 +322,139 @@ std::string Agreed(const std::vector<std::vector<std::pair<std::string, int>>>& 
 
 constexpr int SHORTEST_LAUNCH = 20, LONGEST_LAUNCH = 60;  // frames of pull
 
-// The aim table: for every cradle its rest and, per delay, the events both drops agreed on (the
-// longest common start of the two sequences) with the frame after the flip of each.
-int Train(const char* outPath, const char* only) {
-    Lab lab;
-    std::FILE* out = std::fopen(outPath, "w");
-    if (out == nullptr) {
-        std::fprintf(stderr, "cannot write %s\n", outPath);
-        return 1;
-    }
-    std::fprintf(out, "{\n  \"flips\": [");
+// One cradle's block of the aim table: its rest and, per flip length and delay, the events the three
+// drops agreed on with the frame after the flip of each.
+std::string CradleBlock(Lab& lab, const CradleSpec& spec) {
+    engine::Vector3 rest(0.0f), other(0.0f);
+    std::vector<std::vector<std::string>> rows(std::size(FLIPS));
     for (std::size_t k = 0; k < std::size(FLIPS); ++k) {
-        std::fprintf(out, "%s%d", k == 0 ? "" : ", ", FLIPS[k]);
-    }
-    std::fprintf(out, "],\n  \"cradles\": [");
-    bool firstCradle = true;
-    for (const CradleSpec& spec : CRADLES) {
-        if (only != nullptr && spec.flipper != std::string(only)) {
-            continue;
-        }
-        engine::Vector3 rest(0.0f), other(0.0f);
-        std::vector<std::vector<std::string>> rows(std::size(FLIPS));
-        for (std::size_t k = 0; k < std::size(FLIPS); ++k) {
-            for (int delay = 1; delay <= LONGEST_DELAY; ++delay) {
-                std::vector<std::vector<std::pair<std::string, int>>> runs;
-                for (int drop = 0; drop < 3; ++drop) {
-                    runs.push_back(Shot(lab, spec, drop, delay, FLIPS[k], drop == 0 ? rest : other));
-                }
-                rows[k].push_back("        " + Agreed(runs));
+        for (int delay = 1; delay <= LONGEST_DELAY; ++delay) {
+            std::vector<std::vector<std::pair<std::string, int>>> runs;
+            for (int drop = 0; drop < 3; ++drop) {
+                runs.push_back(Shot(lab, spec, drop, delay, FLIPS[k], drop == 0 ? rest : other));
             }
-            std::fprintf(stderr, "%s flip %d done\n", spec.flipper, FLIPS[k]);
+            rows[k].push_back("        " + Agreed(runs));
         }
-        std::fprintf(out, "%s\n    {\"flipper\": \"%s\", \"rest\": [%.4f, %.4f], \"shots\": [",
-                     firstCradle ? "" : ",", spec.flipper, rest.x, rest.z);
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            std::fprintf(out, "%s\n      [\n", k == 0 ? "" : ",");
-            for (std::size_t i = 0; i < rows[k].size(); ++i) {
-                std::fprintf(out, "%s%s\n", rows[k][i].c_str(), i + 1 < rows[k].size() ? "," : "");
-            }
-            std::fprintf(out, "      ]");
-        }
-        std::fprintf(out, "\n    ]}");
-        firstCradle = false;
+        std::fprintf(stderr, "%s flip %d done\n", spec.flipper, FLIPS[k]);
     }
-    std::fprintf(out, "\n  ],\n  \"firstPull\": %d,\n  \"launches\": [\n", SHORTEST_LAUNCH);
+    char head[128];
+    std::snprintf(head, sizeof head, "\n    {\"flipper\": \"%s\", \"rest\": [%.4f, %.4f], \"shots\": [",
+                  spec.flipper, rest.x, rest.z);
+    std::string block = head;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        block += k == 0 ? "\n      [\n" : ",\n      [\n";
+        for (std::size_t i = 0; i < rows[k].size(); ++i) {
+            block += rows[k][i] + (i + 1 < rows[k].size() ? ",\n" : "\n");
+        }
+        block += "      ]";
+    }
+    return block + "\n    ]}";
+}
+
+std::string LaunchBlock(Lab& lab) {
+    std::string block;
     for (int pull = SHORTEST_LAUNCH; pull <= LONGEST_LAUNCH; ++pull) {
         const auto a = Launch(lab, 30, pull);
         const auto b = Launch(lab, 90, pull);
-        std::fprintf(out, "    %s%s\n", Agreed({a, b}).c_str(), pull < LONGEST_LAUNCH ? "," : "");
+        block += "    " + Agreed({a, b}) + (pull < LONGEST_LAUNCH ? ",\n" : "\n");
     }
-    std::fprintf(out, "  ]\n}\n");
-    std::fclose(out);
+    return block;
+}
+
+// A private data directory for this process, so that trainers running side by side never share
+// config or save files; removed at exit.
+struct PrivateDataDirectory {
+    std::string path;
+    PrivateDataDirectory() {
+        char name[] = "/tmp/korvane-shot-lab.XXXXXX";
+        if (mkdtemp(name) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path = name;
+        engine::DataDirectory::Set(path);
+    }
+    ~PrivateDataDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// The aim table. Every cradle is trained in its own child process (each shot reloads the scene, so
+// a process's results depend only on its cradle) while this process plays the plunger pulls; the
+// blocks are then written in the table's order, so the file is the same however the work was spread.
+int Train(const char* outPath, const char* only) {
+    std::vector<const CradleSpec*> specs;
+    for (const CradleSpec& spec : CRADLES) {
+        if (only == nullptr || spec.flipper == std::string(only)) {
+            specs.push_back(&spec);
+        }
+    }
+    const std::string parts = std::string(outPath) + ".parts";
+    std::filesystem::create_directories(parts);
+    std::vector<pid_t> children;
+    for (const CradleSpec* spec : specs) {
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (pid == 0) {
+            int status = 1;
+            {
+                PrivateDataDirectory data;
+                Lab lab;
+                const std::string block = CradleBlock(lab, *spec);
+                std::FILE* part = std::fopen((parts + "/" + spec->flipper).c_str(), "w");
+                if (part != nullptr) {
+                    std::fputs(block.c_str(), part);
+                    status = std::fclose(part) == 0 ? 0 : 1;
+                }
+            }
+            std::_Exit(status);
+        }
+        children.push_back(pid);
+    }
+    std::string launches;
+    {
+        PrivateDataDirectory data;
+        Lab lab;
+        launches = LaunchBlock(lab);
+    }
+    bool failed = false;
+    for (const pid_t pid : children) {
+        int status = 0;
+        failed |= waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    std::string text = "{\n  \"flips\": [";
+    for (std::size_t k = 0; k < std::size(FLIPS); ++k) {
+        text += (k == 0 ? "" : ", ") + std::to_string(FLIPS[k]);
+    }
+    text += "],\n  \"cradles\": [";
+    for (std::size_t i = 0; i < specs.size() && !failed; ++i) {
+        std::FILE* part = std::fopen((parts + "/" + specs[i]->flipper).c_str(), "r");
+        failed |= part == nullptr;
+        if (part != nullptr) {
+            text += i == 0 ? "" : ",";
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, part)) > 0;) {
+                text.append(buffer, n);
+            }
+            std::fclose(part);
+        }
+    }
+    std::filesystem::remove_all(parts);
+    if (failed) {
+        std::fprintf(stderr, "a cradle's trainer failed; %s not written\n", outPath);
+        return 1;
+    }
+    text += "\n  ],\n  \"firstPull\": " + std::to_string(SHORTEST_LAUNCH) + ",\n  \"launches\": [\n";
+    text += launches + "  ]\n}\n";
+    std::FILE* out = std::fopen(outPath, "w");
+    if (out == nullptr || std::fputs(text.c_str(), out) < 0 || std::fclose(out) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", outPath);
+        return 1;
+    }
     return 0;
 }
 
@@ -377,7 +463,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvane_shot_lab rest|cradle|launch ...\n");
         return 2;
     }
-    engine::DataDirectory::Set("/tmp/korvane-shot-lab");
+    const PrivateDataDirectory data;
     const std::string mode = argv[1];
     auto arg = [&](int i, float fallback) { return i < argc ? std::strtof(argv[i], nullptr) : fallback; };
     if (mode == "catch") {
