@@ -69,7 +69,8 @@ TEST_F(ShotReach, TheUTurnWithItsLampLitRaisesTheMultiplierAndTheWireRampParksTh
     RunChain();
     EXPECT_EQ(game.ruleCounters.features["score_multiplier:2"], 1);
 
-    EXPECT_TRUE(Throw(2.04f, -2.0f, 0.0f, 16.0f, [&] { return game.ruleCounters.features["ramp:5"] > 0; }));
+    // The wire ramp along the lower left flipper's flat shot (60 degrees from +x), under the end of ramp 2.
+    EXPECT_TRUE(Throw(1.0f, -1.6f, 8.0f, 13.9f, [&] { return game.ruleCounters.features["ramp:5"] > 0; }));
     EXPECT_TRUE(RunUntil([&] { return !game.canMoveHands; }, 120)) << "the parking spot takes the ball";
 }
 

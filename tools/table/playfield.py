@@ -112,6 +112,10 @@ def build_walls(table, m):
     # more than a ball's width from the inlane guide, so the outlane stays open to a ball that bounces.
     wall(walls, "leftOrbitDeflector", [(-HALF_WIDTH, -1.1), (-2.52, -1.6)], GUIDE_THICKNESS, GUIDE_HEIGHT,
          m["chrome"], METAL)
+    # The right outlane is closed from above: a ball coming down beside the shooter lane wall rolls along
+    # this guide onto the top of the right inlane.
+    wall(walls, "rightOutlaneCover", [(SHOOTER_WALL_X, -1.45), INLANE_RIGHT[0]], GUIDE_THICKNESS, GUIDE_HEIGHT,
+         m["chrome"], METAL)
     wall(walls, "leftInlaneGuide", INLANE_LEFT, GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     wall(walls, "rightInlaneGuide", INLANE_RIGHT, GUIDE_THICKNESS, GUIDE_HEIGHT, m["chrome"], METAL)
     for name, pts in (("leftSlingshot", SLING_LEFT), ("rightSlingshot", SLING_RIGHT)):

@@ -11,13 +11,21 @@ from design import BALL_RADIUS, METAL, P, PLASTIC, extrusion, outline, sensor, s
 HALF_FLOOR = 0.2
 SIDE = 0.3
 SKIN = 0.03
-PROFILE = [[-HALF_FLOOR - SKIN, SIDE], [-HALF_FLOOR, SIDE], [-HALF_FLOOR, 0.0], [HALF_FLOOR, 0.0],
-           [HALF_FLOOR, SIDE], [HALF_FLOOR + SKIN, SIDE], [HALF_FLOOR + SKIN, -SKIN],
-           [-HALF_FLOOR - SKIN, -SKIN]]
+
+
+def profile(half_floor):
+    """The channel's cross-section (across, up) for a floor half_floor wide on each side."""
+    h, o = half_floor, half_floor + SKIN
+    return [[-o, SIDE], [-h, SIDE], [-h, 0.0], [h, 0.0], [h, SIDE], [o, SIDE], [o, -SKIN], [-o, -SKIN]]
+
 
 # Sensor ids of TableSensor.ID. Ramp 1's base ends in one flank falling to the left, away from ramp 4's
 # base beside it: a centred point left a pocket between the two that held a ball. Its mouth stands clear
 # of the upper left flipper's hub, so a ball on the hub rolls on along the flipper.
+# The wire ramp's wide mouth stands beside the end of ramp 2 (which a ball rolls under), facing the lower
+# left flipper's flat shots (about 60 degrees from +x); its right side turns them up along the shooter lane
+# wall. Its base ends below the pop bumpers beside it, so a ball coming down under the ramp is turned off
+# the base's back before it meets them.
 RAMPS = {
     1: {"path": [(-1.59, 0.0, 0.82), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
                  (-2.4, 0.52, 2.95), (-2.55, 0.5, 2.3), (-2.52, 0.48, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
@@ -29,9 +37,10 @@ RAMPS = {
         "entry": 6, "exit": 7, "material": "rampYellow", "prow": None},
     4: {"path": [(-1.1, 0.0, 2.2), (-1.1, 0.12, 2.6), (-1.18, 0.38, 3.0), (-1.32, 0.55, 3.6), (-1.4, 0.55, 4.1)],
         "entry": 8, "exit": 9, "material": "rampYellow"},
-    5: {"path": [(2.04, 0.0, -1.5), (2.04, 0.45, -0.7), (2.04, 0.7, 0.6), (2.08, 0.8, 1.6), (2.3, 0.75, 2.3),
-                 (2.56, 0.6, 2.55)],
-        "entry": 10, "exit": 11, "material": "chrome", "exitSegment": 2, "prow": "right"},
+    5: {"path": [(1.83, 0.0, -0.42), (1.92, 0.16, -0.02), (1.94, 0.38, 0.45), (2.03, 0.6, 1.05), (2.09, 0.74, 1.6),
+                 (2.3, 0.62, 2.3), (2.56, 0.5, 2.55)],
+        "entry": 10, "exit": 11, "material": "chrome", "exitSegment": 4, "exitAlong": 0.4, "prow": "right",
+        "halfFloor": 0.3},
 }
 # Behind the dead end one cap covers the ends of the bases of ramps 3 and 2. Its top falls from the
 # side of ramp 4's base to its right end, so a ball rolling down between ramp 4's base and the cap
@@ -59,23 +68,23 @@ BASE_BOTTOM = -0.06
 PROW = 0.35
 
 
-def base_stations(path):
-    """Polyline of the ramp from its mouth up to where its floor reaches BASE_TOP."""
+def base_stations(path, base_top=BASE_TOP):
+    """Polyline of the ramp from its mouth up to where its floor reaches base_top."""
     stations = [path[0]]
     for a, b in zip(path, path[1:]):
-        if b[1] >= BASE_TOP:
-            t = (BASE_TOP - a[1]) / (b[1] - a[1])
+        if b[1] >= base_top:
+            t = (base_top - a[1]) / (b[1] - a[1])
             stations.append(tuple(a[k] + (b[k] - a[k]) * t for k in range(3)))
             break
         stations.append(b)
     return stations
 
 
-def base_mesh(path, prow="centre"):
+def base_mesh(path, prow="centre", half_floor=HALF_FLOOR, base_top=BASE_TOP):
     """A closed block under the ramp's low end: explicit vertices and outward-facing triangles. Its
     back end is pointed (prow "centre"), sloped to one side ("left", "right") or flat (None)."""
-    stations = base_stations(path)
-    half = HALF_FLOOR + SKIN
+    stations = base_stations(path, base_top)
+    half = half_floor + SKIN
     verts = []
     for i, (x, y, z) in enumerate(stations):
         j = min(i, len(stations) - 2)
@@ -148,21 +157,23 @@ def build_ramps(table, m):
         path = ramp["path"]
         node = ramps.child("ramp%d" % number)
         surface = METAL if ramp["material"] == "chrome" else PLASTIC
-        solid(node, sweep(PROFILE, [P(x, y, z) for x, y, z in path]), m[ramp["material"]], surface)
-        solid(node.child("base"), base_mesh(path, ramp.get("prow", "centre")), m[ramp["material"]], surface)
+        half = ramp.get("halfFloor", HALF_FLOOR)
+        solid(node, sweep(profile(half), [P(x, y, z) for x, y, z in path]), m[ramp["material"]], surface)
+        solid(node.child("base"), base_mesh(path, ramp.get("prow", "centre"), half, ramp.get("baseTop", BASE_TOP)),
+              m[ramp["material"]], surface)
         ex, ey, ez = along(path, 0, 0.12)
-        sensor(node, "entrySensor", P(ex, 0.15, ez), [0.4, 0.3, 0.1], ramp["entry"],
+        sensor(node, "entrySensor", P(ex, 0.15, ez), [2 * half, 0.3, 0.1], ramp["entry"],
                [0.0, heading(path, 0), 0.0])
         n = ramp.get("exitSegment", len(path) - 2)
-        xx, xy, xz = along(path, n, 0.55)
+        xx, xy, xz = along(path, n, ramp.get("exitAlong", 0.55))
         # Tall enough for a ball that hops along the ramp; its bottom stays above a ball on the playfield.
-        sensor(node, "exitSensor", P(xx, xy + 0.3, xz), [0.4, 0.5, 0.1], ramp["exit"],
+        sensor(node, "exitSensor", P(xx, xy + 0.3, xz), [2 * half, 0.5, 0.1], ramp["exit"],
                [0.0, heading(path, n), 0.0])
     # Chrome wire rails along the top of the wire ramp's sides (for the look only).
-    path = RAMPS[5]["path"]
+    path, edge = RAMPS[5]["path"], RAMPS[5].get("halfFloor", HALF_FLOOR) + SKIN
     for name, side in (("wireRailL", -1.0), ("wireRailR", 1.0)):
-        rail = [[side * (HALF_FLOOR + SKIN), SIDE + 0.03], [side * (HALF_FLOOR + SKIN) + 0.025, SIDE + 0.055],
-                [side * (HALF_FLOOR + SKIN), SIDE + 0.08], [side * (HALF_FLOOR + SKIN) - 0.025, SIDE + 0.055]]
+        rail = [[side * edge, SIDE + 0.03], [side * edge + 0.025, SIDE + 0.055], [side * edge, SIDE + 0.08],
+                [side * edge - 0.025, SIDE + 0.055]]
         visual(ramps.find("ramp5").child(name), sweep(rail, [P(x, y, z) for x, y, z in path]), m["chrome"])
     # The wire ramp ends over the shooter lane: the parking spot where the ball waits to drop in.
     px, py, pz = RAMPS[5]["path"][-2]

@@ -15,8 +15,10 @@ DRIFT_LETTERS_FIRST, DRIFT, EXTRA_BALL_0 = 14, 19, 20
 HAND1, HAND2, HAND4, HAND5, RPM, RPM_LETTERS_FIRST = 21, 22, 23, 24, 25, 26
 UTURN, WRONGWAY, UTURN0, UTURN1, PLATE4 = 29, 30, 31, 32, 33
 
-# NITROS bank: six targets on a line facing the lower flippers.
-NITROS_FROM, NITROS_TO = (0.75, 0.3), (1.7, -0.32)
+# NITROS bank: six targets on a line facing the lower flippers. Its right end stays left of the lower left
+# flipper's shots into the wire ramp, and more than a ball's width from the ramp's mouth, so a ball rolling
+# down behind the bank drops out past its end instead of wedging against the ramp.
+NITROS_FROM, NITROS_TO = (0.36, -0.15), (1.31, -0.77)
 EXTRA_BALL_TARGET = (-1.95, -0.2)
 
 

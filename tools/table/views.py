@@ -2,6 +2,7 @@
 
 from design import CENTRE_X, LAYER_FIXED, LAYER_TABLE, P, look_rotation, point_light, speaker
 from playfield import DEAD_END_X, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTER_X
+from ramps import RAMPS
 from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 
 # Anchor name -> (camera position, point looked at), design coordinates (x, height, z). The follow looks
@@ -11,7 +12,7 @@ from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 # below, so its shot looks from the right as well.
 ANCHORS = {
     "pusherCamera": ((1.5, 3.0, -6.2), (SHOOTER_X, 0.0, -3.0)),
-    "parkingCamera": ((1.2, 2.5, 0.0), (2.3, 0.75, 2.3)),
+    "parkingCamera": ((1.2, 2.5, 0.0), RAMPS[5]["path"][-2]),  # the wire ramp's parking spot
     "ballLostCamera": ((CENTRE_X, 2.8, -5.6), (CENTRE_X, 0.0, -3.4)),
     "deadEndCamera": ((DEAD_END_X, 1.7, -0.9), (DEAD_END_X, 0.0, 1.6)),
     "driftLightsCamera": ((-1.0, 2.1, 2.2), (-1.0, 0.0, 4.4)),
