@@ -20,8 +20,9 @@ def profile(half_floor):
 
 
 # Sensor ids of TableSensor.ID. Ramp 1's base ends in one flank falling to the left, away from ramp 4's
-# base beside it: a centred point left a pocket between the two that held a ball. Its mouth stands clear
-# of the upper left flipper's hub, so a ball on the hub rolls on along the flipper.
+# base beside it: a centred point left a pocket between the two that held a ball, and so did a point at
+# the base's right edge (a ball sat on it against ramp 4's base), so the point reaches ramp 4's base. Its
+# mouth stands clear of the upper left flipper's hub, so a ball on the hub rolls on along the flipper.
 # The wire ramp's wide mouth stands beside the end of ramp 2 (which a ball rolls under), facing the lower
 # left flipper's flat shots (about 60 degrees from +x); its right side turns them up along the shooter lane
 # wall. Its base ends below the pop bumpers beside it, so a ball coming down under the ramp is turned off
@@ -29,7 +30,7 @@ def profile(half_floor):
 RAMPS = {
     1: {"path": [(-1.59, 0.0, 0.82), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
                  (-2.4, 0.52, 2.95), (-2.55, 0.5, 2.3), (-2.52, 0.48, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
-        "entry": 2, "exit": 3, "material": "rampRed", "prow": "right"},
+        "entry": 2, "exit": 3, "material": "rampRed", "prow": "right", "prowShift": 0.45},
     2: {"path": [(0.315, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
                  (1.5, 0.66, 2.2), (1.47, 0.55, 1.0), (1.47, 0.45, -0.5), (1.53, 0.3, -1.9)],
         "entry": 4, "exit": 5, "material": "rampRed", "prow": None},
@@ -80,9 +81,10 @@ def base_stations(path, base_top=BASE_TOP):
     return stations
 
 
-def base_mesh(path, prow="centre", half_floor=HALF_FLOOR, base_top=BASE_TOP):
+def base_mesh(path, prow="centre", half_floor=HALF_FLOOR, base_top=BASE_TOP, prow_shift=None):
     """A closed block under the ramp's low end: explicit vertices and outward-facing triangles. Its
-    back end is pointed (prow "centre"), sloped to one side ("left", "right") or flat (None)."""
+    back end is pointed (prow "centre"), sloped to one side ("left", "right") or flat (None); prow_shift
+    moves the point that far to the right of the centre line instead (units, negative to the left)."""
     stations = base_stations(path, base_top)
     half = half_floor + SKIN
     verts = []
@@ -127,7 +129,7 @@ def base_mesh(path, prow="centre", half_floor=HALF_FLOOR, base_top=BASE_TOP):
     (x0, _, z0), (x1, y1, z1) = stations[-2], stations[-1]
     length = math.hypot(x1 - x0, z1 - z0)
     ux, uz = (x1 - x0) / length, (z1 - z0) / length
-    shift = {"centre": 0.0, "left": -half, "right": half}[prow]
+    shift = {"centre": 0.0, "left": -half, "right": half}[prow] if prow_shift is None else prow_shift
     tip = (x1 + ux * PROW + uz * shift, z1 + uz * PROW - ux * shift)
     top = max(y1 - SKIN - 0.005, BASE_BOTTOM + 0.01)
     a = len(verts)
@@ -159,8 +161,8 @@ def build_ramps(table, m):
         surface = METAL if ramp["material"] == "chrome" else PLASTIC
         half = ramp.get("halfFloor", HALF_FLOOR)
         solid(node, sweep(profile(half), [P(x, y, z) for x, y, z in path]), m[ramp["material"]], surface)
-        solid(node.child("base"), base_mesh(path, ramp.get("prow", "centre"), half, ramp.get("baseTop", BASE_TOP)),
-              m[ramp["material"]], surface)
+        base = base_mesh(path, ramp.get("prow", "centre"), half, ramp.get("baseTop", BASE_TOP), ramp.get("prowShift"))
+        solid(node.child("base"), base, m[ramp["material"]], surface)
         ex, ey, ez = along(path, 0, 0.12)
         sensor(node, "entrySensor", P(ex, 0.15, ez), [2 * half, 0.3, 0.1], ramp["entry"],
                [0.0, heading(path, 0), 0.0])

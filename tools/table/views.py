@@ -5,6 +5,8 @@ from playfield import DEAD_END_X, ORBIT_LEFT_X, ORBIT_RIGHT_X, RPM_LANES, SHOOTE
 from ramps import RAMPS
 from switches import EXTRA_BALL_TARGET, NITROS_FROM, NITROS_TO
 
+NITROS_MID = ((NITROS_FROM[0] + NITROS_TO[0]) / 2, (NITROS_FROM[1] + NITROS_TO[1]) / 2)
+
 # Anchor name -> (camera position, point looked at), design coordinates (x, height, z). The follow looks
 # from a sensor anchor at the ball (55 degrees tall), a cut scene at its lamp or gauge (70 degrees).
 # Ramp 1 runs over the left orbit's lamps (drift, multiplier, gears 3 and 5): their shots look across
@@ -31,8 +33,7 @@ ANCHORS = {
     "hand2Camera": ((CENTRE_X + 0.9, 1.8, -6.6), (CENTRE_X + 0.7, 0.0, -4.2)),
     "hand4Camera": ((-1.3, 1.8, -1.9), (-1.8, 0.0, 0.3)),
     "hand5Camera": ((1.2, 1.8, 0.3), (1.75, 0.0, 2.4)),
-    "nitrosCamera": ((0.3, 1.8, -2.0), ((NITROS_FROM[0] + NITROS_TO[0]) / 2, 0.1,
-                                         (NITROS_FROM[1] + NITROS_TO[1]) / 2)),
+    "nitrosCamera": ((NITROS_MID[0] - 0.93, 1.8, NITROS_MID[1] - 1.99), (NITROS_MID[0], 0.1, NITROS_MID[1])),
     "rpmLightsCamera": ((0.95, 2.1, 2.2), (RPM_LANES[1], 0.0, 4.4)),
     "scoreMultiplierCamera": ((-1.05, 1.85, -0.5), (ORBIT_LEFT_X, 0.0, 0.6)),
     "scoreMultiplierLeftCamera": ((CENTRE_X - 0.9, 1.6, -4.5), (CENTRE_X - 0.4, 0.0, -2.75)),
