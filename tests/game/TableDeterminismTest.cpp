@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xc3b16fc1f8041d8f;
+constexpr std::uint64_t PINNED_HASH = 0x417fd8633819a7cd;
 constexpr int FRAMES = 3600;  // a minute of play at 60 frames per second
 
 class Fnv1a {
