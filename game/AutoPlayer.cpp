@@ -25,9 +25,12 @@ constexpr float NUDGE_AFTER = 2.0f;           // s of standing still before a nu
 constexpr float PREDICT_STEP = 0.01f;         // s between predicted ball positions
 constexpr float ZONE_HEIGHT = 0.3f;           // units above or below the flipper that still count
 constexpr float ZONE_MARGIN_DEGREES = 12.0f;  // the zone reaches this far past each end of the swing
-constexpr float LANE_WATCH_Z = 2.5f;          // world z above which a rising ball is read for its lane
-constexpr float LANE_REACH = 0.6f;            // units across from a lane's lamp that still pick that lane
+constexpr float LANE_SENSOR_Z = 4.7f;         // table z of the RPM and DRIFT lane sensors
+constexpr float LANE_SENSOR_REACH = 0.185f;   // units along z from the sensor at which a ball is inside it
+constexpr float LANE_HALF_WIDTH = 0.22f;      // units across from a lane's lamp that still pick that lane
+constexpr float LANE_FORESIGHT = 0.6f;        // s ahead a ball's lane is foreseen from its flight
 constexpr int QUIET_FRAMES = 240;             // frames of a planned path at most in which no flipper moves
+constexpr int FALL_BACK_FRAMES = 20;          // frames of a shot after which a ball falling back is caught
 constexpr float COMING_DOWN_Z = -2.0f;    // table z below which a falling ball may be flipped all the same
 constexpr int LANE_LOOK_AHEAD = 90;       // frames ahead a planned lane pass is prepared for
 constexpr float FLIPPER_CLEAR = 0.3f;     // s in which the tapped side's flippers must not meet the ball
@@ -47,11 +50,12 @@ constexpr int SHORTEST_GUESS = 10, LONGEST_GUESS = 40;  // frames: delays tried 
 constexpr int HORIZON = 420;                            // frames of a path that count
 constexpr int FREE_DRAIN_FRAMES =
     20 * 60;  // frames of play in which a drain is a false start (25 s), with margin
-constexpr double WORTH_REPLUNGE = 10.0;    // a launch worth this much is worth a free drain
-constexpr int DRAIN_CHECK = 30;            // frames between weighings of a free drain
-constexpr double WORTH_FOLLOW_CAP = 40.0;  // a path back to the plunger is worth its best pull, up to this
-constexpr double WORTH_LOWER_SHARE = 0.5;  // ... and one down to the lower flippers half their best shot
-constexpr double NEAR_BEST = 0.9;          // share of the best worth still drawn among
+constexpr double WORTH_REPLUNGE = 10.0;     // a launch worth this much is worth a free drain
+constexpr int DRAIN_CHECK = 30;             // frames between weighings of a free drain
+constexpr double WORTH_FOLLOW_CAP = 40.0;   // a path back to the plunger is worth its best pull, up to this
+constexpr double WORTH_LAUNCH_SHARE = 0.5;  // ... a share of it: the launch costs time
+constexpr double WORTH_LOWER_SHARE = 0.5;   // ... and one down to the lower flippers half their best shot
+constexpr double NEAR_BEST = 0.9;           // share of the best worth still drawn among
 
 // Worth of what a path reaches, in rough points of progress.
 constexpr double WORTH_DRAIN = -300.0;
@@ -97,6 +101,22 @@ int LaneOf(const std::string& name, const char* prefix, int lanes) {
     }
     const int lane = name[n] - '0';
     return lane >= 0 && lane < lanes ? lane : -1;
+}
+
+// Whether a path event can be worth something: a lane, a ramp, a target or a spot the lamps may ask
+// for. Zones the ball only passes through (the lane areas, the orbits' camera zones, the flippers'
+// zones) are not: the flippers keep still for a shot only until its last valued event.
+bool Valued(const std::string& name) {
+    if (LaneOf(name, "RPM", 3) >= 0 || LaneOf(name, "DRIFT", 5) >= 0) {
+        return true;
+    }
+    for (const char* prefix :
+         {"ramp:", "RAMP", "UTURN0", "UTURN1", "EXTRA_BALL", "NITROS_", "nitros_target:"}) {
+        if (name.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int Lit(const TableSwitchGroup& row) {
@@ -262,7 +282,8 @@ double AutoPlayer::Worth(const Game& game, const AimPath& path, bool follow) con
             }
         } else if (name == "PARKING" || name == "PUSHER") {
             if (follow) {
-                worth += std::min(LaunchWorth(game), WORTH_FOLLOW_CAP);  // back on the plunger
+                // back on the plunger
+                worth += WORTH_LAUNCH_SHARE * std::min(LaunchWorth(game), WORTH_FOLLOW_CAP);
             }
             up = false;
             break;
@@ -346,7 +367,7 @@ void AutoPlayer::StartPlan() {
     planFrames = 0;
     planQuiet = 0;
     for (const AimEvent& event : plan) {
-        if (event.name != "LOW" && event.name != "HOLE") {
+        if (Valued(event.name)) {
             planQuiet = std::min(std::max(planQuiet, event.frame + 1), QUIET_FRAMES);
         }
     }
@@ -428,24 +449,33 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
     Finger& own = fingers[static_cast<std::size_t>(finger)];
     const Hand* hand = hands[static_cast<std::size_t>(cradle.hand)];
     switch (cradle.stage) {
-        case Stage::NONE:
-            if (speed >= CATCH_SPEED || tapFrames > 0 || FollowsPlan(game)) {
+        case Stage::NONE: {
+            if (speed >= CATCH_SPEED || tapFrames > 0) {
                 return;
             }
+            // A shot on its way is left alone, but a ball falling back from the lanes onto the upper
+            // right flippers is caught again: another shot from the cradle beats the bounce the path
+            // took on after it.
+            const bool quiet = FollowsPlan(game);
+            const bool fallsBack =
+                planFrames > FALL_BACK_FRAMES &&
+                game.table->GetTransform().InverseTransformDirection(game.ball->body->Velocity()).z < 0.0f;
             // Raised early, the flipper meets a falling ball already up and the ball rolls down onto it.
             for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
-                if (i < 2 && LetsDrain(game)) {
+                if ((i < 2 && LetsDrain(game)) || (quiet && !(i >= 3 && fallsBack))) {
                     continue;
                 }
                 Finger& f = fingers[static_cast<std::size_t>(FingerOf(i))];
                 if (!f.down && now >= f.readyAt && now >= catchAfter[static_cast<std::size_t>(i)] &&
-                    BallComingTo(game, *hands[static_cast<std::size_t>(i)], CATCH_AHEAD)) {
+                    BallComingTo(game, *hands[static_cast<std::size_t>(i)], CATCH_AHEAD) &&
+                    !PressSpoilsLane(game, FingerOf(i))) {
                     cradle = Cradle{Stage::HOLDING, i, 0, 0, 0, 0};
                     Press(FingerOf(i), y);
                     return;
                 }
             }
             return;
+        }
         case Stage::HOLDING: {
             ++cradle.frames;
             if (!own.down || (!BallComingTo(game, *hand, CATCH_AHEAD) && !BallOnHub(game, *hand)) ||
@@ -546,16 +576,72 @@ void AutoPlayer::Flippers(Game& game, double now, float y) {
             coming = coming || (FingerOf(i) == finger &&
                                 BallComingTo(game, *hands[static_cast<std::size_t>(i)], lookAhead));
         }
-        if (coming) {
+        if (coming && !PressSpoilsLane(game, finger)) {
             Press(finger, y);
             f.releaseAt = now + Uniform(game, 0.12f, 0.3f);
         }
     }
 }
 
+// The lane the ball rolls into within LANE_FORESIGHT seconds, from its flight over the tilted
+// playfield (walls ignored): a ball rising from below or falling back from the top of the table
+// crosses the sensors' line at a lane's x.
+AutoPlayer::LanePass AutoPlayer::NextLane(const Game& game) const {
+    const engine::Transform& frame = game.table->GetTransform();
+    const engine::Vector3 p = BallOnTable(game);
+    const engine::Vector3 v = frame.InverseTransformDirection(game.ball->body->Velocity());
+    const float a =
+        frame.InverseTransformDirection(engine::PhysicsWorld::Of(game.GetObject().GetScene()).Gravity()).z;
+    // p.z + v.z t + a t^2 / 2 = LANE_SENSOR_Z, the first crossing ahead
+    const float dz = p.z - LANE_SENSOR_Z;
+    if (std::fabs(dz) < LANE_SENSOR_REACH) {
+        return {};
+    }
+    float t = -1.0f;
+    if (std::fabs(a) < 1e-6f) {
+        t = std::fabs(v.z) > 1e-6f ? -dz / v.z : -1.0f;
+    } else {
+        const float d = v.z * v.z - 2.0f * a * dz;
+        if (d >= 0.0f) {
+            const float r = std::sqrt(d);
+            const float t1 = (-v.z - r) / a, t2 = (-v.z + r) / a;
+            t = std::min(t1, t2) > 0.0f ? std::min(t1, t2) : std::max(t1, t2);
+        }
+    }
+    if (t <= 0.0f || t > LANE_FORESIGHT) {
+        return {};
+    }
+    const float x = p.x + v.x * t;
+    for (TableSwitchGroup* row : {game.rpmLights, game.driftLights}) {
+        for (int i = 0; i < static_cast<int>(row->switches.size()); ++i) {
+            if (std::fabs(frame.InverseTransformPoint(row->GetSwitchPosition(i)).x - x) < LANE_HALF_WIDTH) {
+                return {row, i, t};
+            }
+        }
+    }
+    return {};
+}
+
+// Whether pressing finger now would shift a lit letter into the dark lane the ball is about to take
+// (a press shifts the rows unless another touch is held or the ball is in a lane).
+bool AutoPlayer::PressSpoilsLane(const Game& game, int finger) const {
+    if (game.indicatorsFlipped || game.rpmSensorCollision || game.driftSensorCollision || fingers[0].down ||
+        fingers[1].down) {
+        return false;
+    }
+    const LanePass next = NextLane(game);
+    if (next.row == nullptr) {
+        return false;
+    }
+    const int n = static_cast<int>(next.row->switches.size());
+    const int from = finger == 1 ? (next.lane + n - 1) % n : (next.lane + 1) % n;
+    return !next.row->switches[static_cast<std::size_t>(next.lane)]->switched &&
+           next.row->switches[static_cast<std::size_t>(from)]->switched;
+}
+
 // A lit letter in the lane the ball is about to roll through earns nothing: one tap shifts the row
 // (left half: towards index 0, right half: towards the last), until that lane holds a dark letter.
-// The lane is the next one of the planned path, or the one a rising ball heads for.
+// The lane is the one the ball's flight leads into, else the next one of the planned path.
 void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
     if (tapFrames > 0) {
         if (--tapFrames == 0) {
@@ -568,9 +654,10 @@ void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
         cradle.stage != Stage::NONE || fingers[0].down || fingers[1].down) {
         return;
     }
-    TableSwitchGroup* row = nullptr;
-    int lane = -1;
-    if (planned) {
+    const LanePass next = NextLane(game);
+    TableSwitchGroup* row = next.row;
+    int lane = next.lane;
+    if (row == nullptr && planned) {
         for (const AimEvent& event : plan) {
             if (event.frame <= planFrames + 1 || event.frame > planFrames + LANE_LOOK_AHEAD) {
                 continue;
@@ -582,22 +669,6 @@ void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
             }
             if (row != nullptr) {
                 break;
-            }
-        }
-    } else {
-        const engine::Vector3 p = game.ball->body->Position();
-        if (game.ball->body->Velocity().z <= 0.0f || p.z < LANE_WATCH_Z) {
-            return;
-        }
-        float nearest = LANE_REACH;
-        for (TableSwitchGroup* group : {game.rpmLights, game.driftLights}) {
-            for (int i = 0; i < static_cast<int>(group->switches.size()); ++i) {
-                const float across = std::fabs(group->GetSwitchPosition(i).x - p.x);
-                if (across < nearest) {
-                    nearest = across;
-                    row = group;
-                    lane = i;
-                }
             }
         }
     }

@@ -8,8 +8,10 @@
 // letters still dark, the ramp whose CHANGE GEAR lamp is lit, the U-turn when the drift or multiplier
 // lamp is lit, an extra-ball lamp's shot, the NITROS targets once in gear) and that keeps the ball
 // off the drain. It picks plunger pulls the same way, taps a flipper to move a lit RPM or DRIFT letter
-// away from the lane the ball is about to roll through, flips at fast balls and nudges a ball that
-// stands still. Its choices draw on the game's one random generator, so a seeded run is
+// away from the lane the ball is about to roll through (foreseen from the ball's flight, else from the
+// shot's path) and holds back a press that would shift a lit letter into it, catches a ball falling
+// back from the lanes on the upper right flippers for the next shot, flips at fast balls and nudges a
+// ball that stands still. Its choices draw on the game's one random generator, so a seeded run is
 // reproducible. The play driver calls Act once per frame, before the frame's input is read; a silent
 // bot (replays) draws and decides the same but feeds nothing.
 
@@ -23,6 +25,7 @@
 
 class Game;
 class Hand;
+class TableSwitchGroup;
 
 class AutoPlayer {
 public:
@@ -61,6 +64,14 @@ private:
     void Flippers(Game& game, double now, float y);
     bool FollowsPlan(const Game& game) const;
     void StartPlan();
+    /// The lane a ball is about to roll through: its row (none when no lane is ahead), index, seconds.
+    struct LanePass {
+        TableSwitchGroup* row = nullptr;
+        int lane = -1;
+        float in = 0.0f;
+    };
+    LanePass NextLane(const Game& game) const;
+    bool PressSpoilsLane(const Game& game, int finger) const;
     void ChangeLanes(Game& game, double now, float y);
     void Nudge(Game& game, double now);
     /// The index of the best of paths for the game now (less for each of its uses so far), drawn at

@@ -1,6 +1,6 @@
-// The bot's aim on the real table scene with real Bullet: its aim table loads whole, and a ball
-// dropped onto a flipper is caught, rests, and is flipped along the path the table promises for what
-// the lamps ask for.
+// The bot's aim on the real table scene with real Bullet: its aim table loads whole, a ball dropped
+// onto a flipper is caught, rests, and is flipped along the path the table promises for what the lamps
+// ask for, and the RPM flipper's shots, caught again and again, complete a word.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,21 @@ TEST_F(AutoPlayerAim, ACradledBallIsFlippedAlongThePathTheLampsAskFor) {
         TearDown();
         SetUp();
     }
+}
+
+// The RPM flipper feeds the lanes on its own: each shot takes a lane the taps have lined up with a
+// dark letter (the M is lit at the start, over the lane the flipper's shots go up), and the ball that
+// falls back is caught for the next shot, word after word.
+TEST_F(AutoPlayerAim, TheRpmFlipperCompletesWordsWithTheLanesLinedUp) {
+    Game& game = Play();
+    game.rpmLights->SwitchOn(2, true);
+    AutoPlayer bot;
+    const std::int64_t words = game.ruleCounters.features["rpm_word"];
+    EXPECT_TRUE(BotPlays(bot, 1.45f, 3.9f, 45.0f, [&] {
+        return game.ruleCounters.features["rpm_word"] >= words + 3;
+    })) << "fewer than three RPM words from the RPM flipper in 45 s";
+    RunChain();
+    EXPECT_EQ(game.rpm, 3);
 }
 
 }  // namespace
