@@ -24,6 +24,7 @@ class Hand;
 class Pusher;
 class Bumper;
 class Mushroom;
+class OneWayGate;
 class TableSwitch;
 class TableSwitchGroup;
 class TableHitSwitch;
@@ -351,6 +352,7 @@ public:
     TableSwitchGroup* nitrosLights = nullptr;
     TableHitSwitchGroup* nitrosSwitches = nullptr;
     std::array<Mushroom*, 13> mushrooms{};
+    OneWayGate* oneWayGate = nullptr;
     LocalizedText* localizedText = nullptr;
     Hand *leftHand = nullptr, *rightHand = nullptr, *rpmHand = nullptr, *upperLeftHand = nullptr,
          *upperRightHand = nullptr;

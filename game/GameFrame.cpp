@@ -13,6 +13,7 @@
 #include "table/Bumper.h"
 #include "table/Hand.h"
 #include "table/Mushroom.h"
+#include "table/OneWayGate.h"
 #include "table/Pusher.h"
 #include "table/TableHitSwitch.h"
 #include "table/TableHitSwitchGroup.h"
@@ -90,6 +91,7 @@ void Game::Update() {
     for (Mushroom* mushroom : mushrooms) {
         mushroom->ManagedUpdate();
     }
+    oneWayGate->ManagedUpdate();
     extraBallHitSwitch->ManagedUpdate();
     nitrosSwitches->ManagedUpdate();
     Hud::instance->ManagedUpdate();

@@ -28,6 +28,7 @@
 #include "table/Gearbox.h"
 #include "table/Hand.h"
 #include "table/Mushroom.h"
+#include "table/OneWayGate.h"
 #include "table/Pusher.h"
 #include "table/Speedometer.h"
 #include "table/TableHitSwitch.h"
@@ -166,6 +167,7 @@ void Game::FindElements() {
     for (std::size_t i = 0; i < mushrooms.size(); ++i) {
         mushrooms[i] = &self.RequireComponentAt<Mushroom>("mushroom" + std::to_string(i));
     }
+    oneWayGate = &self.RequireComponentAt<OneWayGate>("oneWayGate");
     localizedText = &self.RequireComponent<LocalizedText>();
 
     BuildSpeedMap();

@@ -7,6 +7,7 @@
 #include "table/Gearbox.h"
 #include "table/Hand.h"
 #include "table/Mushroom.h"
+#include "table/OneWayGate.h"
 #include "table/Pusher.h"
 #include "table/Speedometer.h"
 #include "table/TableHitSwitch.h"
@@ -28,6 +29,7 @@ void RegisterTableComponents(engine::ComponentRegistry& registry) {
         .Field("pushForce", &Pusher::pushForce);
     registry.Register<Bumper>("Bumper").Field("force", &Bumper::force);
     registry.Register<Mushroom>("Mushroom").Field("bounceForce", &Mushroom::bounceForce);
+    registry.Register<OneWayGate>("OneWayGate").Field("openAngle", &OneWayGate::openAngle);
     registry.Register<TableSensor>("TableSensor").Field("id", &TableSensor::id);
     registry.Register<TableHitSwitch>("TableHitSwitch")
         .Field("id", &TableHitSwitch::id)

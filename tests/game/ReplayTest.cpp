@@ -18,6 +18,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/PlayDriver.h"
 #include "game/PlayStats.h"
+#include "hud/BackButton.h"
 #include "hud/Hud.h"
 #include "hud/InputBox.h"
 #include "table/Ball.h"
@@ -104,6 +105,8 @@ TEST_F(Replay, AGameOverOnSlowFramesReplaysOnFastOnes) {
     auto endGame = [&](Game& game, int frame) {
         if (!over && frame >= 300 && game.state == Game::STATE_PLAY) {
             over = true;
+            // As the last ball's end does: the pause button goes, the nickname dialog comes.
+            Hud::instance->backButtonPauseGame->GoOut();
             game.state = Game::STATE_GET_NICK;
             Hud::instance->inputBox->Show("SUBMIT SCORE", "1 000", "", "ENTER NICK", "OK", "CANCEL");
         }

@@ -1,15 +1,19 @@
 // The shots behind the car's gears and the multiplier, on the real table with real Bullet: a ball
 // sent along each ramp's approach (and round the U-turn) is counted as that ramp and, at 7 000 RPM
 // in the gear that ramp shifts, engages the next gear; the U-turn with its lamp lit raises the score
-// multiplier; the wire ramp ends in the parking spot.
+// multiplier; the wire ramp ends in the parking spot. The one-way gate at the top of the shooter lane
+// lets a plunged ball out and turns a fast ball coming down the right arch into the U-turn.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "game/PlayStats.h"
 #include "table/Ball.h"
+#include "table/OneWayGate.h"
 #include "table/TableSwitch.h"
 #include "tests/game/RulesFixture.h"
 
@@ -71,6 +75,46 @@ TEST_F(ShotReach, TheUTurnWithItsLampLitRaisesTheMultiplierAndTheWireRampParksTh
 
     EXPECT_TRUE(Throw(2.04f, -2.0f, 0.0f, 16.0f, [&] { return game.ruleCounters.features["ramp:5"] > 0; }));
     EXPECT_TRUE(RunUntil([&] { return !game.canMoveHands; }, 120)) << "the parking spot takes the ball";
+}
+
+TEST_F(ShotReach, AFastLeftOrbitShotComesDownTheShutGateIntoTheUTurn) {
+    // Faster than 14 units/s such a ball used to run down the shooter lane.
+    for (float speed : {15.0f, 16.0f}) {
+        SCOPED_TRACE(speed);
+        Game& game = Play();
+        game.playTime = 100.0f;
+        const std::int64_t lane = PlayStats::Get().hits["sensor:PUSHER"];
+        bool opened = false;
+        EXPECT_TRUE(Throw(-2.5f, 0.9f, 0.5f, speed, [&] {
+            opened = opened || game.oneWayGate->IsOpen();
+            return game.ruleCounters.features["ramp:uturn"] > 0;
+        }));
+        EXPECT_FALSE(opened) << "the gate stayed shut for the ball from above";
+        EXPECT_EQ(PlayStats::Get().hits["sensor:PUSHER"], lane) << "and it never went down the shooter lane";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShotReach, APlungedBallOpensTheGateAndRunsRoundTheTop) {
+    Game& game = Play();
+    game.canMoveHands = false;  // the ball rests in the shooter lane: the right half pulls the plunger
+    RunFrames(30);
+    const std::int64_t top = PlayStats::Get().hits["sensor:UTURN"];
+    engine::Input::KeyDown(engine::Key::Return);
+    RunFrames(36);
+    engine::Input::KeyUp(engine::Key::Return);
+    bool opened = false;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            opened = opened || game.oneWayGate->IsOpen();
+            return PlayStats::Get().hits["sensor:UTURN"] > top;
+        },
+        240))
+        << "the ball reached the top of the table";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(RunUntil([&] { return !game.oneWayGate->IsOpen(); }, 120)) << "and the gate shut behind it";
+    engine::Input::Reset();
 }
 
 }  // namespace

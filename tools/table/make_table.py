@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import design  # noqa: E402
 import elements  # noqa: E402
+import gate  # noqa: E402
 import gauges  # noqa: E402
 import hud  # noqa: E402
 import playfield  # noqa: E402
@@ -144,6 +145,7 @@ def build():
     table.comp("Game")
     design.texts(table)
     playfield.build_fixed_parts(table, m)
+    gate.build_one_way_gate(table, m)
     ramps.build_ramps(table, m)
     elements.build_ball(table, m, clips)
     elements.build_flippers(table, m, clips)

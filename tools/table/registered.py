@@ -18,7 +18,8 @@ KNOWN = {
 KNOWN.update({
     # table
     "Ball": set(), "Hand": {"side", "tilt", "force"}, "Pusher": {"stretchForce", "pushForce"},
-    "Bumper": {"force"}, "Mushroom": {"bounceForce"}, "TableSensor": {"id"}, "TableHitSwitch": {"id", "force"},
+    "Bumper": {"force"}, "Mushroom": {"bounceForce"}, "OneWayGate": {"openAngle"}, "TableSensor": {"id"},
+    "TableHitSwitch": {"id", "force"},
     "TableHitSwitchGroup": set(), "TableSwitch": set(), "TableSwitchGroup": set(), "ElectricPlate": set(),
     "Gearbox": set(), "VertexGroups": {"data"}, "Speedometer": set(), "Tachometer": set(),
     # controller, cameras, HUD, texts
