@@ -40,6 +40,8 @@ constexpr double CATCH_PAUSE = 1.5;       // s without a catch on a flipper the 
 constexpr int LOST_CATCHES = 3;           // catches in a row the ball got away from ...
 constexpr double LONG_CATCH_PAUSE = 8.0;  // ... before the bot stops catching on that flipper this long, s
 constexpr float FLIP_SPEED = 2.0;         // units/s: a slower ball is only ever caught, never batted
+constexpr float TIP_SHARE = 0.8f;         // share of a flipper's length beyond which the ball is at its tip
+constexpr int TIP_DROP_FRAMES = 3;        // frames a flipper falls under a ball at its tip before it strikes
 constexpr float HUB_REACH = 0.8f;         // units from a flipper's pivot where a cradled ball rests
 constexpr float REST_SPEED = 0.05f;       // units/s: a cradled ball this slow rests ...
 constexpr int REST_FRAMES = 20;           // ... for this many frames in a row (as the aim table's shots)
@@ -51,6 +53,7 @@ constexpr int HORIZON = 420;                            // frames of a path that
 constexpr int FREE_DRAIN_FRAMES =
     20 * 60;  // frames of play in which a drain is a false start (25 s), with margin
 constexpr double WORTH_REPLUNGE = 10.0;     // a launch worth this much is worth a free drain
+constexpr int FRUITLESS_LAUNCHES = 2;       // launches in a row that gained nothing end the free drains
 constexpr int DRAIN_CHECK = 30;             // frames between weighings of a free drain
 constexpr double WORTH_FOLLOW_CAP = 40.0;   // a path back to the plunger is worth its best pull, up to this
 constexpr double WORTH_LAUNCH_SHARE = 0.5;  // ... a share of it: the launch costs time
@@ -122,6 +125,12 @@ bool Valued(const std::string& name) {
 int Lit(const TableSwitchGroup& row) {
     return static_cast<int>(std::count_if(row.switches.begin(), row.switches.end(),
                                           [](const TableSwitch* lamp) { return lamp->switched; }));
+}
+
+// What the player has collected, as one number that changes with every letter, word and gear.
+int Progress(const Game& game) {
+    return Lit(*game.rpmLights) + 8 * Lit(*game.driftLights) + 64 * Lit(*game.nitrosLights) +
+           512 * (game.rpm + 8 * game.gear);
 }
 
 // The ramp feature whose CHANGE GEAR lamp is lit ("" when none): at 7 000 RPM outside a mode.
@@ -201,6 +210,22 @@ bool AutoPlayer::BallOnHub(const Game& game, const Hand& hand) const {
                                         : &hand.GetTransform();
     const engine::Vector3 q = axis->InverseTransformPoint(game.ball->body->Position());
     return std::fabs(q.y) <= ZONE_HEIGHT && std::hypot(q.x, q.z) <= HUB_REACH;
+}
+
+// Whether the ball is out near the flipper's tip and still rolling outwards.
+bool AutoPlayer::RollsOffTip(const Game& game, const Hand& hand) const {
+    const engine::Transform& axis = hand.GetObject().Parent() != nullptr
+                                        ? hand.GetObject().Parent()->GetTransform()
+                                        : hand.GetTransform();
+    const engine::Vector3 q = axis.InverseTransformPoint(game.ball->body->Position());
+    const engine::Vector3 v = axis.InverseTransformDirection(game.ball->body->Velocity());
+    const float d = std::hypot(q.x, q.z);
+    auto known = flipperLengths.find(&hand);
+    if (known == flipperLengths.end()) {
+        known = flipperLengths.emplace(&hand, FlipperLength(hand)).first;
+    }
+    return std::fabs(q.y) <= ZONE_HEIGHT && d > TIP_SHARE * known->second && d > 0.0f &&
+           (q.x * v.x + q.z * v.z) / d > 0.0f;
 }
 
 // The ball in the table's own frame (x across, z up the table), where the aim table keeps its rests.
@@ -350,7 +375,7 @@ int AutoPlayer::Best(Game& game, const std::vector<AimPath>& paths, std::vector<
 // launch is worth more than what the ball can still do down at the lower flippers, let it go. The
 // lamps change seldom: the launches are weighed every DRAIN_CHECK frames.
 bool AutoPlayer::LetsDrain(const Game& game) {
-    if (liveFrames >= FREE_DRAIN_FRAMES) {
+    if (liveFrames >= FREE_DRAIN_FRAMES || fruitlessLaunches >= FRUITLESS_LAUNCHES) {
         return false;
     }
     if (liveFrames % DRAIN_CHECK == 0 || liveFrames < drainCheckedAt) {
@@ -386,6 +411,10 @@ void AutoPlayer::Plunger(Game& game, double now, float y) {
     // The launches of the aim table start from a ball at rest on the plunger, as a cradle's shots do.
     plungerStill = glm::length(game.ball->body->Velocity()) < REST_SPEED ? plungerStill + 1 : 0;
     if (now >= right.readyAt && plungerStill >= REST_FRAMES) {
+        // A launch after which no letter lit and the gauges did not move was worth no free drain.
+        const int progress = Progress(game);
+        fruitlessLaunches = progress == progressAtLaunch ? fruitlessLaunches + 1 : 0;
+        progressAtLaunch = progress;
         for (std::vector<int>& counts : shotUses) {
             counts.clear();  // a new ball in play
         }
@@ -478,6 +507,18 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
         }
         case Stage::HOLDING: {
             ++cradle.frames;
+            if (own.down && cradle.hand < 2 && RollsOffTip(game, *hand)) {
+                // A ball that rolls along the raised flipper out over its tip would drop into the
+                // gap between the flippers: let the flipper fall under it and strike it from there.
+                Release(finger);
+                plan.clear();
+                cradle.stage = Stage::ROLLING;
+                cradle.frames = 0;
+                cradle.delay = TIP_DROP_FRAMES;
+                cradle.flip = FULL_FLIP;
+                cradle.taps = 0;
+                return;
+            }
             if (!own.down || (!BallComingTo(game, *hand, CATCH_AHEAD) && !BallOnHub(game, *hand)) ||
                 cradle.frames > LONGEST_HOLD) {
                 if (own.down) {

@@ -48,6 +48,7 @@
 #include "game/GameLoop.h"
 #include "game/PlayStats.h"
 #include "table/Ball.h"
+#include "table/Hand.h"
 #include "table/TableSwitch.h"
 #include "table/TableSwitchGroup.h"
 
@@ -639,7 +640,10 @@ int main(int argc, char** argv) {
             double now = 0.0;
             const std::int64_t words0 = lab.G().ruleCounters.features["rpm_word"];
             const std::int64_t drains0 = PlayStats::Get().hits["sensor:HOLE"];
-            int gear0 = lab.G().gear;
+            const int gear0 = lab.G().gear;
+            int shownGear = gear0;
+            std::vector<std::string> recent;
+            std::int64_t holes = PlayStats::Get().hits["sensor:HOLE"];
             for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
                 const int litBefore = static_cast<int>(
                     std::count_if(lab.G().rpmLights->switches.begin(), lab.G().rpmLights->switches.end(),
@@ -672,6 +676,32 @@ int main(int argc, char** argv) {
                         }
                     }
                     trace = PlayStats::Get().hits;
+                }
+                if (std::getenv("KORVANE_STATS_DRAINS") != nullptr) {
+                    const engine::Vector3 q = lab.Design(lab.G().ball->body->Position());
+                    char line[120];
+                    std::snprintf(line, sizeof line, "%7.2f (%.2f, %.2f) %.2f u/s hands %d%d%d%d%d", now, q.x,
+                                  q.z, lab.Speed(), lab.G().leftHand->touch, lab.G().rightHand->touch,
+                                  lab.G().upperLeftHand->touch, lab.G().upperRightHand->touch,
+                                  lab.G().rpmHand->touch);
+                    recent.push_back(line);
+                    if (recent.size() > 150) {
+                        recent.erase(recent.begin());
+                    }
+                    if (std::getenv("KORVANE_STATS_PATH") != nullptr && f % 6 == 0) {
+                        std::printf("  %s\n", line);
+                    }
+                    if (PlayStats::Get().hits["sensor:HOLE"] != holes) {
+                        holes = PlayStats::Get().hits["sensor:HOLE"];
+                        std::printf("drain:\n");
+                        for (std::size_t i = 0; i < recent.size(); i += 6) {
+                            std::printf("  %s\n", recent[i].c_str());
+                        }
+                    }
+                }
+                if (lab.G().gear != shownGear) {
+                    std::printf("  %7.1f s: gear %d\n", now, lab.G().gear);
+                    shownGear = lab.G().gear;
                 }
                 if (lab.G().state != Game::STATE_PLAY) {
                     continue;
