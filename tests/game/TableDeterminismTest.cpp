@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xc3b16fc1f8041d8f;
+constexpr std::uint64_t PINNED_HASH = 0xdbd92bd5be5b0d36;
 constexpr int FRAMES = 3600;  // a minute of play at 60 frames per second
 
 class Fnv1a {
