@@ -17,12 +17,14 @@ PROFILE = [[-HALF_FLOOR - SKIN, SIDE], [-HALF_FLOOR, SIDE], [-HALF_FLOOR, 0.0], 
 
 # Sensor ids of TableSensor.ID. Ramp 1's base ends in one flank falling to the left, away from ramp 4's
 # base beside it: a centred point left a pocket between the two that held a ball. Its mouth stands clear
-# of the upper left flipper's hub, so a ball on the hub rolls on along the flipper.
+# of the upper left flipper's hub, so a ball on the hub rolls on along the flipper. Ramp 2's mouth leans
+# left, along the lower left flipper's shots from near its tip (about 80 degrees), and stands just over
+# 0.4 from ramp 3's base, so the dead end between them stays open.
 RAMPS = {
     1: {"path": [(-1.59, 0.0, 0.82), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
                  (-2.4, 0.52, 2.95), (-2.55, 0.5, 2.3), (-2.52, 0.48, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
         "entry": 2, "exit": 3, "material": "rampRed", "prow": "right"},
-    2: {"path": [(0.315, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
+    2: {"path": [(0.245, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
                  (1.5, 0.66, 2.2), (1.47, 0.55, 1.0), (1.47, 0.45, -0.5), (1.53, 0.3, -1.9)],
         "entry": 4, "exit": 5, "material": "rampRed", "prow": None},
     3: {"path": [(-0.62, 0.0, 1.2), (-0.62, 0.1, 1.7), (-0.6, 0.36, 2.2), (-0.45, 0.7, 3.1), (-0.1, 0.75, 3.9)],
