@@ -25,9 +25,12 @@ constexpr float NUDGE_AFTER = 2.0f;           // s of standing still before a nu
 constexpr float PREDICT_STEP = 0.01f;         // s between predicted ball positions
 constexpr float ZONE_HEIGHT = 0.3f;           // units above or below the flipper that still count
 constexpr float ZONE_MARGIN_DEGREES = 12.0f;  // the zone reaches this far past each end of the swing
-constexpr float LANE_WATCH_Z = 2.5f;          // world z above which a rising ball is read for its lane
-constexpr float LANE_REACH = 0.6f;            // units across from a lane's lamp that still pick that lane
+constexpr float LANE_SENSOR_Z = 4.7f;         // table z of the RPM and DRIFT lane sensors
+constexpr float LANE_SENSOR_REACH = 0.185f;   // units along z from the sensor at which a ball is inside it
+constexpr float LANE_HALF_WIDTH = 0.22f;      // units across from a lane's lamp that still pick that lane
+constexpr float LANE_FORESIGHT = 0.6f;        // s ahead a ball's lane is foreseen from its flight
 constexpr int QUIET_FRAMES = 240;             // frames of a planned path at most in which no flipper moves
+constexpr int FALL_BACK_FRAMES = 20;          // frames of a shot after which a ball falling back is caught
 constexpr float COMING_DOWN_Z = -2.0f;    // table z below which a falling ball may be flipped all the same
 constexpr int LANE_LOOK_AHEAD = 90;       // frames ahead a planned lane pass is prepared for
 constexpr float FLIPPER_CLEAR = 0.3f;     // s in which the tapped side's flippers must not meet the ball
@@ -37,6 +40,8 @@ constexpr double CATCH_PAUSE = 1.5;       // s without a catch on a flipper the 
 constexpr int LOST_CATCHES = 3;           // catches in a row the ball got away from ...
 constexpr double LONG_CATCH_PAUSE = 8.0;  // ... before the bot stops catching on that flipper this long, s
 constexpr float FLIP_SPEED = 2.0;         // units/s: a slower ball is only ever caught, never batted
+constexpr float TIP_SHARE = 0.8f;         // share of a flipper's length beyond which the ball is at its tip
+constexpr int TIP_DROP_FRAMES = 3;        // frames a flipper falls under a ball at its tip before it strikes
 constexpr float HUB_REACH = 0.8f;         // units from a flipper's pivot where a cradled ball rests
 constexpr float REST_SPEED = 0.05f;       // units/s: a cradled ball this slow rests ...
 constexpr int REST_FRAMES = 20;           // ... for this many frames in a row (as the aim table's shots)
@@ -47,11 +52,13 @@ constexpr int SHORTEST_GUESS = 10, LONGEST_GUESS = 40;  // frames: delays tried 
 constexpr int HORIZON = 420;                            // frames of a path that count
 constexpr int FREE_DRAIN_FRAMES =
     20 * 60;  // frames of play in which a drain is a false start (25 s), with margin
-constexpr double WORTH_REPLUNGE = 10.0;    // a launch worth this much is worth a free drain
-constexpr int DRAIN_CHECK = 30;            // frames between weighings of a free drain
-constexpr double WORTH_FOLLOW_CAP = 40.0;  // a path back to the plunger is worth its best pull, up to this
-constexpr double WORTH_LOWER_SHARE = 0.5;  // ... and one down to the lower flippers half their best shot
-constexpr double NEAR_BEST = 0.9;          // share of the best worth still drawn among
+constexpr double WORTH_REPLUNGE = 10.0;     // a launch worth this much is worth a free drain
+constexpr int FRUITLESS_LAUNCHES = 2;       // launches in a row that gained nothing end the free drains
+constexpr int DRAIN_CHECK = 30;             // frames between weighings of a free drain
+constexpr double WORTH_FOLLOW_CAP = 40.0;   // a path back to the plunger is worth its best pull, up to this
+constexpr double WORTH_LAUNCH_SHARE = 0.5;  // ... a share of it: the launch costs time
+constexpr double WORTH_LOWER_SHARE = 0.5;   // ... and one down to the lower flippers half their best shot
+constexpr double NEAR_BEST = 0.9;           // share of the best worth still drawn among
 
 // Worth of what a path reaches, in rough points of progress.
 constexpr double WORTH_DRAIN = -300.0;
@@ -99,9 +106,31 @@ int LaneOf(const std::string& name, const char* prefix, int lanes) {
     return lane >= 0 && lane < lanes ? lane : -1;
 }
 
+// Whether a path event can be worth something: a lane, a ramp, a target or a spot the lamps may ask
+// for. Zones the ball only passes through (the lane areas, the orbits' camera zones, the flippers'
+// zones) are not: the flippers keep still for a shot only until its last valued event.
+bool Valued(const std::string& name) {
+    if (LaneOf(name, "RPM", 3) >= 0 || LaneOf(name, "DRIFT", 5) >= 0) {
+        return true;
+    }
+    for (const char* prefix :
+         {"ramp:", "RAMP", "UTURN0", "UTURN1", "EXTRA_BALL", "NITROS_", "nitros_target:"}) {
+        if (name.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int Lit(const TableSwitchGroup& row) {
     return static_cast<int>(std::count_if(row.switches.begin(), row.switches.end(),
                                           [](const TableSwitch* lamp) { return lamp->switched; }));
+}
+
+// What the player has collected, as one number that changes with every letter, word and gear.
+int Progress(const Game& game) {
+    return Lit(*game.rpmLights) + 8 * Lit(*game.driftLights) + 64 * Lit(*game.nitrosLights) +
+           512 * (game.rpm + 8 * game.gear);
 }
 
 // The ramp feature whose CHANGE GEAR lamp is lit ("" when none): at 7 000 RPM outside a mode.
@@ -183,6 +212,22 @@ bool AutoPlayer::BallOnHub(const Game& game, const Hand& hand) const {
     return std::fabs(q.y) <= ZONE_HEIGHT && std::hypot(q.x, q.z) <= HUB_REACH;
 }
 
+// Whether the ball is out near the flipper's tip and still rolling outwards.
+bool AutoPlayer::RollsOffTip(const Game& game, const Hand& hand) const {
+    const engine::Transform& axis = hand.GetObject().Parent() != nullptr
+                                        ? hand.GetObject().Parent()->GetTransform()
+                                        : hand.GetTransform();
+    const engine::Vector3 q = axis.InverseTransformPoint(game.ball->body->Position());
+    const engine::Vector3 v = axis.InverseTransformDirection(game.ball->body->Velocity());
+    const float d = std::hypot(q.x, q.z);
+    auto known = flipperLengths.find(&hand);
+    if (known == flipperLengths.end()) {
+        known = flipperLengths.emplace(&hand, FlipperLength(hand)).first;
+    }
+    return std::fabs(q.y) <= ZONE_HEIGHT && d > TIP_SHARE * known->second && d > 0.0f &&
+           (q.x * v.x + q.z * v.z) / d > 0.0f;
+}
+
 // The ball in the table's own frame (x across, z up the table), where the aim table keeps its rests.
 engine::Vector3 AutoPlayer::BallOnTable(const Game& game) const {
     return game.table->GetTransform().InverseTransformPoint(game.ball->body->Position());
@@ -262,7 +307,8 @@ double AutoPlayer::Worth(const Game& game, const AimPath& path, bool follow) con
             }
         } else if (name == "PARKING" || name == "PUSHER") {
             if (follow) {
-                worth += std::min(LaunchWorth(game), WORTH_FOLLOW_CAP);  // back on the plunger
+                // back on the plunger
+                worth += WORTH_LAUNCH_SHARE * std::min(LaunchWorth(game), WORTH_FOLLOW_CAP);
             }
             up = false;
             break;
@@ -329,7 +375,7 @@ int AutoPlayer::Best(Game& game, const std::vector<AimPath>& paths, std::vector<
 // launch is worth more than what the ball can still do down at the lower flippers, let it go. The
 // lamps change seldom: the launches are weighed every DRAIN_CHECK frames.
 bool AutoPlayer::LetsDrain(const Game& game) {
-    if (liveFrames >= FREE_DRAIN_FRAMES) {
+    if (liveFrames >= FREE_DRAIN_FRAMES || fruitlessLaunches >= FRUITLESS_LAUNCHES) {
         return false;
     }
     if (liveFrames % DRAIN_CHECK == 0 || liveFrames < drainCheckedAt) {
@@ -346,7 +392,7 @@ void AutoPlayer::StartPlan() {
     planFrames = 0;
     planQuiet = 0;
     for (const AimEvent& event : plan) {
-        if (event.name != "LOW" && event.name != "HOLE") {
+        if (Valued(event.name)) {
             planQuiet = std::min(std::max(planQuiet, event.frame + 1), QUIET_FRAMES);
         }
     }
@@ -365,6 +411,10 @@ void AutoPlayer::Plunger(Game& game, double now, float y) {
     // The launches of the aim table start from a ball at rest on the plunger, as a cradle's shots do.
     plungerStill = glm::length(game.ball->body->Velocity()) < REST_SPEED ? plungerStill + 1 : 0;
     if (now >= right.readyAt && plungerStill >= REST_FRAMES) {
+        // A launch after which no letter lit and the gauges did not move was worth no free drain.
+        const int progress = Progress(game);
+        fruitlessLaunches = progress == progressAtLaunch ? fruitlessLaunches + 1 : 0;
+        progressAtLaunch = progress;
         for (std::vector<int>& counts : shotUses) {
             counts.clear();  // a new ball in play
         }
@@ -428,26 +478,47 @@ void AutoPlayer::Cradling(Game& game, double now, float y) {
     Finger& own = fingers[static_cast<std::size_t>(finger)];
     const Hand* hand = hands[static_cast<std::size_t>(cradle.hand)];
     switch (cradle.stage) {
-        case Stage::NONE:
-            if (speed >= CATCH_SPEED || tapFrames > 0 || FollowsPlan(game)) {
+        case Stage::NONE: {
+            if (speed >= CATCH_SPEED || tapFrames > 0) {
                 return;
             }
+            // A shot on its way is left alone, but a ball falling back from the lanes onto the upper
+            // right flippers is caught again: another shot from the cradle beats the bounce the path
+            // took on after it.
+            const bool quiet = FollowsPlan(game);
+            const bool fallsBack =
+                planFrames > FALL_BACK_FRAMES &&
+                game.table->GetTransform().InverseTransformDirection(game.ball->body->Velocity()).z < 0.0f;
             // Raised early, the flipper meets a falling ball already up and the ball rolls down onto it.
             for (int i = 0; i < static_cast<int>(hands.size()); ++i) {
-                if (i < 2 && LetsDrain(game)) {
+                if ((i < 2 && LetsDrain(game)) || (quiet && !(i >= 3 && fallsBack))) {
                     continue;
                 }
                 Finger& f = fingers[static_cast<std::size_t>(FingerOf(i))];
                 if (!f.down && now >= f.readyAt && now >= catchAfter[static_cast<std::size_t>(i)] &&
-                    BallComingTo(game, *hands[static_cast<std::size_t>(i)], CATCH_AHEAD)) {
+                    BallComingTo(game, *hands[static_cast<std::size_t>(i)], CATCH_AHEAD) &&
+                    !PressSpoilsLane(game, FingerOf(i))) {
                     cradle = Cradle{Stage::HOLDING, i, 0, 0, 0, 0};
                     Press(FingerOf(i), y);
                     return;
                 }
             }
             return;
+        }
         case Stage::HOLDING: {
             ++cradle.frames;
+            if (own.down && cradle.hand < 2 && RollsOffTip(game, *hand)) {
+                // A ball that rolls along the raised flipper out over its tip would drop into the
+                // gap between the flippers: let the flipper fall under it and strike it from there.
+                Release(finger);
+                plan.clear();
+                cradle.stage = Stage::ROLLING;
+                cradle.frames = 0;
+                cradle.delay = TIP_DROP_FRAMES;
+                cradle.flip = FULL_FLIP;
+                cradle.taps = 0;
+                return;
+            }
             if (!own.down || (!BallComingTo(game, *hand, CATCH_AHEAD) && !BallOnHub(game, *hand)) ||
                 cradle.frames > LONGEST_HOLD) {
                 if (own.down) {
@@ -546,16 +617,72 @@ void AutoPlayer::Flippers(Game& game, double now, float y) {
             coming = coming || (FingerOf(i) == finger &&
                                 BallComingTo(game, *hands[static_cast<std::size_t>(i)], lookAhead));
         }
-        if (coming) {
+        if (coming && !PressSpoilsLane(game, finger)) {
             Press(finger, y);
             f.releaseAt = now + Uniform(game, 0.12f, 0.3f);
         }
     }
 }
 
+// The lane the ball rolls into within LANE_FORESIGHT seconds, from its flight over the tilted
+// playfield (walls ignored): a ball rising from below or falling back from the top of the table
+// crosses the sensors' line at a lane's x.
+AutoPlayer::LanePass AutoPlayer::NextLane(const Game& game) const {
+    const engine::Transform& frame = game.table->GetTransform();
+    const engine::Vector3 p = BallOnTable(game);
+    const engine::Vector3 v = frame.InverseTransformDirection(game.ball->body->Velocity());
+    const float a =
+        frame.InverseTransformDirection(engine::PhysicsWorld::Of(game.GetObject().GetScene()).Gravity()).z;
+    // p.z + v.z t + a t^2 / 2 = LANE_SENSOR_Z, the first crossing ahead
+    const float dz = p.z - LANE_SENSOR_Z;
+    if (std::fabs(dz) < LANE_SENSOR_REACH) {
+        return {};
+    }
+    float t = -1.0f;
+    if (std::fabs(a) < 1e-6f) {
+        t = std::fabs(v.z) > 1e-6f ? -dz / v.z : -1.0f;
+    } else {
+        const float d = v.z * v.z - 2.0f * a * dz;
+        if (d >= 0.0f) {
+            const float r = std::sqrt(d);
+            const float t1 = (-v.z - r) / a, t2 = (-v.z + r) / a;
+            t = std::min(t1, t2) > 0.0f ? std::min(t1, t2) : std::max(t1, t2);
+        }
+    }
+    if (t <= 0.0f || t > LANE_FORESIGHT) {
+        return {};
+    }
+    const float x = p.x + v.x * t;
+    for (TableSwitchGroup* row : {game.rpmLights, game.driftLights}) {
+        for (int i = 0; i < static_cast<int>(row->switches.size()); ++i) {
+            if (std::fabs(frame.InverseTransformPoint(row->GetSwitchPosition(i)).x - x) < LANE_HALF_WIDTH) {
+                return {row, i, t};
+            }
+        }
+    }
+    return {};
+}
+
+// Whether pressing finger now would shift a lit letter into the dark lane the ball is about to take
+// (a press shifts the rows unless another touch is held or the ball is in a lane).
+bool AutoPlayer::PressSpoilsLane(const Game& game, int finger) const {
+    if (game.indicatorsFlipped || game.rpmSensorCollision || game.driftSensorCollision || fingers[0].down ||
+        fingers[1].down) {
+        return false;
+    }
+    const LanePass next = NextLane(game);
+    if (next.row == nullptr) {
+        return false;
+    }
+    const int n = static_cast<int>(next.row->switches.size());
+    const int from = finger == 1 ? (next.lane + n - 1) % n : (next.lane + 1) % n;
+    return !next.row->switches[static_cast<std::size_t>(next.lane)]->switched &&
+           next.row->switches[static_cast<std::size_t>(from)]->switched;
+}
+
 // A lit letter in the lane the ball is about to roll through earns nothing: one tap shifts the row
 // (left half: towards index 0, right half: towards the last), until that lane holds a dark letter.
-// The lane is the next one of the planned path, or the one a rising ball heads for.
+// The lane is the one the ball's flight leads into, else the next one of the planned path.
 void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
     if (tapFrames > 0) {
         if (--tapFrames == 0) {
@@ -568,9 +695,10 @@ void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
         cradle.stage != Stage::NONE || fingers[0].down || fingers[1].down) {
         return;
     }
-    TableSwitchGroup* row = nullptr;
-    int lane = -1;
-    if (planned) {
+    const LanePass next = NextLane(game);
+    TableSwitchGroup* row = next.row;
+    int lane = next.lane;
+    if (row == nullptr && planned) {
         for (const AimEvent& event : plan) {
             if (event.frame <= planFrames + 1 || event.frame > planFrames + LANE_LOOK_AHEAD) {
                 continue;
@@ -582,22 +710,6 @@ void AutoPlayer::ChangeLanes(Game& game, double now, float y) {
             }
             if (row != nullptr) {
                 break;
-            }
-        }
-    } else {
-        const engine::Vector3 p = game.ball->body->Position();
-        if (game.ball->body->Velocity().z <= 0.0f || p.z < LANE_WATCH_Z) {
-            return;
-        }
-        float nearest = LANE_REACH;
-        for (TableSwitchGroup* group : {game.rpmLights, game.driftLights}) {
-            for (int i = 0; i < static_cast<int>(group->switches.size()); ++i) {
-                const float across = std::fabs(group->GetSwitchPosition(i).x - p.x);
-                if (across < nearest) {
-                    nearest = across;
-                    row = group;
-                    lane = i;
-                }
             }
         }
     }

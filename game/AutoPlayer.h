@@ -3,15 +3,19 @@
 // lamps and the car's gauges) and acts only through the player's input: a touch on each half of the
 // screen and the nudge key. It catches a slow ball on any of the five flippers by raising it early
 // (a cradle), holds it until it rests, lets it roll and flips after a delay that sets where the ball
-// is struck. The delay comes from the aim table (AutoPlayerAim): of the paths the table knows from
-// that rest, the bot takes the one worth most for what the lamps and gauges ask for now (the RPM
-// letters still dark, the ramp whose CHANGE GEAR lamp is lit, the U-turn when the drift or multiplier
-// lamp is lit, an extra-ball lamp's shot, the NITROS targets once in gear) and that keeps the ball
-// off the drain. It picks plunger pulls the same way, taps a flipper to move a lit RPM or DRIFT letter
-// away from the lane the ball is about to roll through, flips at fast balls and nudges a ball that
-// stands still. Its choices draw on the game's one random generator, so a seeded run is
-// reproducible. The play driver calls Act once per frame, before the frame's input is read; a silent
-// bot (replays) draws and decides the same but feeds nothing.
+// is struck; a ball rolling out over a raised lower flipper's tip is struck from there instead. The
+// delay comes from the aim table (AutoPlayerAim): of the paths the table knows from that rest, the
+// bot takes the one worth most for what the lamps and gauges ask for now (the RPM letters still dark,
+// the ramp whose CHANGE GEAR lamp is lit, the U-turn when the drift or multiplier lamp is lit, an
+// extra-ball lamp's shot, the NITROS targets once in gear) and that keeps the ball off the drain. It
+// picks plunger pulls the same way (and lets an early ball drain for a free launch while launches
+// still gain something), taps a flipper to move a lit RPM or DRIFT letter away from the lane the ball
+// is about to roll through (foreseen from the ball's flight, else from the shot's path) and holds back
+// a press that would shift a lit letter into it, catches a ball falling back from the lanes on the
+// upper right flippers for the next shot, flips at fast balls and nudges a ball that stands still.
+// Its choices draw on the game's one random generator, so a seeded run is reproducible. The play
+// driver calls Act once per frame, before the frame's input is read; a silent bot (replays) draws and
+// decides the same but feeds nothing.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +27,7 @@
 
 class Game;
 class Hand;
+class TableSwitchGroup;
 
 class AutoPlayer {
 public:
@@ -55,12 +60,21 @@ private:
     void Release(int finger);
     bool BallComingTo(const Game& game, const Hand& hand, float lookAhead) const;
     bool BallOnHub(const Game& game, const Hand& hand) const;
+    bool RollsOffTip(const Game& game, const Hand& hand) const;
     engine::Vector3 BallOnTable(const Game& game) const;
     void Plunger(Game& game, double now, float y);
     bool LetsDrain(const Game& game);
     void Flippers(Game& game, double now, float y);
     bool FollowsPlan(const Game& game) const;
     void StartPlan();
+    /// The lane a ball is about to roll through: its row (none when no lane is ahead), index, seconds.
+    struct LanePass {
+        TableSwitchGroup* row = nullptr;
+        int lane = -1;
+        float in = 0.0f;
+    };
+    LanePass NextLane(const Game& game) const;
+    bool PressSpoilsLane(const Game& game, int finger) const;
     void ChangeLanes(Game& game, double now, float y);
     void Nudge(Game& game, double now);
     /// The index of the best of paths for the game now (less for each of its uses so far), drawn at
@@ -104,6 +118,8 @@ private:
     int liveFrames = 0;                        // frames of play since the ball left the shooter lane
     int drainCheckedAt = 0;                    // liveFrames when the free drain was last weighed
     bool drainWorthIt = false;                 // what it came to
+    int progressAtLaunch = -1;                 // the collected letters and gauges at the last launch
+    int fruitlessLaunches = 0;                 // launches in a row after which they had not moved
     int plungerStill = 0;                      // frames the ball has rested on the plunger
     int pullFrames = 0, pullLength = 0;        // the plunger pull under way
     int tapFrames = 0;                         // frames left of a lane tap (pressed on the first)

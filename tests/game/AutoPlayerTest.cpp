@@ -1,6 +1,7 @@
-// The bot's aim on the real table scene with real Bullet: its aim table loads whole, and a ball
-// dropped onto a flipper is caught, rests, and is flipped along the path the table promises for what
-// the lamps ask for.
+// The bot's aim on the real table scene with real Bullet: its aim table loads whole, a ball dropped
+// onto a flipper is caught, rests, and is flipped along the path the table promises for what the lamps
+// ask for, the RPM flipper's shots, caught again and again, complete words, and a ball rolling off a
+// raised lower flipper's tip is struck back up.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 #include "game/AutoPlayer.h"
 #include "table/Ball.h"
 #include "table/TableSwitch.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int WIDTH = 720, HEIGHT = 1280;            // the fixture's screen, pixels
 constexpr float BALL_ON_PLAYFIELD = 0.05f + 0.135f;  // the ball's centre above the table's origin, units
+constexpr float UP_THE_TABLE = -1.0f;                // table z above the slingshots, units
 
 bool Reaches(const AimPath& path, const std::string& name) {
     return std::any_of(path.begin(), path.end(), [&](const AimEvent& event) { return event.name == name; });
@@ -113,6 +116,33 @@ TEST_F(AutoPlayerAim, ACradledBallIsFlippedAlongThePathTheLampsAskFor) {
         TearDown();
         SetUp();
     }
+}
+
+// The RPM flipper feeds the lanes on its own: each shot takes a lane the taps have lined up with a
+// dark letter (the M is lit at the start, over the lane the flipper's shots go up), and the ball that
+// falls back is caught for the next shot, word after word.
+TEST_F(AutoPlayerAim, TheRpmFlipperCompletesWordsWithTheLanesLinedUp) {
+    Game& game = Play();
+    game.rpmLights->SwitchOn(2, true);
+    AutoPlayer bot;
+    const std::int64_t words = game.ruleCounters.features["rpm_word"];
+    EXPECT_TRUE(BotPlays(bot, 1.45f, 3.9f, 45.0f, [&] {
+        return game.ruleCounters.features["rpm_word"] >= words + 3;
+    })) << "fewer than three RPM words from the RPM flipper in 45 s";
+    RunChain();
+    EXPECT_EQ(game.rpm, 3);
+}
+
+// A ball coming down the inlane onto the raised lower flipper rolls along it and out over its tip,
+// where it would drop into the gap between the flippers: the bot lets the flipper fall under it and
+// strikes it back up the table.
+TEST_F(AutoPlayerAim, ABallRollingOffTheRaisedFlippersTipIsStruckUpTheTable) {
+    Game& game = Play();
+    game.rpm = 7;  // no letters to save the ball for: only the catch counts
+    AutoPlayer bot;
+    EXPECT_TRUE(BotPlays(bot, -2.0f, -2.6f, 3.0f, [&] {
+        return game.table->GetTransform().InverseTransformPoint(game.ball->body->Position()).z > UP_THE_TABLE;
+    })) << "the ball was not sent up the table";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(ShotReach, EachGearsShotMadeAlongItsApproachShiftsTheCar) {
         int gear;            // the gear this shot shifts out of at 7 000 RPM
     };
     const Case cases[] = {
-        {"ramp:2", 0.315f, 0.7f, 0.0f, 15.0f, 1},
+        {"ramp:2", 0.205f, 0.7f, 1.34f, 14.94f, 1},  // along the mouth, as the lower left flipper shoots
         {"ramp:uturn", -2.5f, 0.9f, 0.5f, 13.0f, 2},
         {"ramp:3", -0.62f, 0.7f, 0.0f, 15.0f, 3},
         {"ramp:uturn", -2.5f, 0.9f, 0.5f, 13.0f, 4},

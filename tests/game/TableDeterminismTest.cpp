@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0x417fd8633819a7cd;
+constexpr std::uint64_t PINNED_HASH = 0xb66acdcf66e912ec;
 constexpr int FRAMES = 3600;  // a minute of play at 60 frames per second
 
 class Fnv1a {

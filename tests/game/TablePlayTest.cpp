@@ -349,6 +349,7 @@ TEST_F(TablePlay, TheBallsCapEngineColoursAndPause) {
 TEST_F(TablePlay, ALaunchedBallComesRoundAndTheBotFlipsItBackUp) {
     Game& game = Play();
     game.canMoveHands = false;
+    game.rpm = 7;  // no RPM letter to win: the bot does not keep the ball up at the RPM flipper
     AutoPlayer bot;
     PlayStats::Get().Clear();
     bool launched = false, flippedUp = false;

@@ -48,6 +48,9 @@
 #include "game/GameLoop.h"
 #include "game/PlayStats.h"
 #include "table/Ball.h"
+#include "table/Hand.h"
+#include "table/TableSwitch.h"
+#include "table/TableSwitchGroup.h"
 
 namespace {
 constexpr int WIDTH = 720, HEIGHT = 1280;
@@ -603,6 +606,134 @@ int main(int argc, char** argv) {
                 }
             }
             std::printf("seed %d: rpm %d gear %d%s\n", seed, lab.G().rpm, lab.G().gear, line.c_str());
+        }
+        return 0;
+    }
+    if (mode == "stats") {
+        // stats <rpm> <gear> <seconds> <firstSeed> <lastSeed> [<x> <z>]: the bot plays from these gauges
+        // (from the plunger, or from a ball dropped at (x, z)); where
+        // its time went (seconds per tachometer step, ball near each flipper's rest, in the shooter lane)
+        // and which contact (flipper or plunger) came last before each RPM letter lit.
+        const int rpm = static_cast<int>(arg(2, 0)), gear = static_cast<int>(arg(3, 0));
+        const float seconds = arg(4, 60.0f);
+        std::map<std::string, double> time;
+        std::map<std::string, int> letters, contacts;
+        int words = 0, gears = 0, drains = 0;
+        for (int seed = static_cast<int>(arg(5, 1)); seed <= static_cast<int>(arg(6, 1)); ++seed) {
+            Game::randomSeed = static_cast<std::uint32_t>(seed);
+            Lab lab;
+            lab.Start();
+            lab.G().playTime = 0.0f;
+            lab.G().canMoveHands = false;
+            lab.G().rpm = rpm;
+            lab.G().gear = gear;
+            if (argc > 8) {
+                lab.G().canMoveHands = true;  // from a ball dropped at (x, z) in play
+                lab.G().playTime = 100.0f;
+                lab.Place(arg(7, 1.45f), arg(8, 3.9f));
+            }
+            AutoPlayer bot;
+            AimTable aim = AimTable::Load("bot/aim.json");
+            std::map<std::string, std::int64_t> before = PlayStats::Get().hits;
+            std::string last = "none";
+            std::map<std::string, std::int64_t> trace = before;
+            double now = 0.0;
+            const std::int64_t words0 = lab.G().ruleCounters.features["rpm_word"];
+            const std::int64_t drains0 = PlayStats::Get().hits["sensor:HOLE"];
+            const int gear0 = lab.G().gear;
+            int shownGear = gear0;
+            std::vector<std::string> recent;
+            std::int64_t holes = PlayStats::Get().hits["sensor:HOLE"];
+            for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+                const int litBefore = static_cast<int>(
+                    std::count_if(lab.G().rpmLights->switches.begin(), lab.G().rpmLights->switches.end(),
+                                  [](const TableSwitch* lamp) { return lamp->switched; }));
+                bot.Act(lab.G(), now, WIDTH, HEIGHT);
+                lab.Frames(1);
+                now += 1.0 / 60.0;
+                const auto& hits = PlayStats::Get().hits;
+                for (const auto& [key, count] : hits) {
+                    if ((key.rfind("flipper:", 0) == 0 || key == "plunger") && count > before[key]) {
+                        last = key;
+                        ++contacts[key];
+                    }
+                }
+                before = hits;
+                const int litAfter = static_cast<int>(
+                    std::count_if(lab.G().rpmLights->switches.begin(), lab.G().rpmLights->switches.end(),
+                                  [](const TableSwitch* lamp) { return lamp->switched; }));
+                if (litAfter > litBefore || (litBefore == 2 && litAfter == 0)) {
+                    ++letters[last];
+                }
+                if (std::getenv("KORVANE_STATS_TRACE") != nullptr) {
+                    for (const auto& [key, count] : PlayStats::Get().hits) {
+                        (void)count;
+                        if (trace[key] != count && (key.rfind("sensor:", 0) == 0 || key == "plunger" ||
+                                                    key.rfind("flipper:", 0) == 0)) {
+                            const engine::Vector3 q = lab.Design(lab.G().ball->body->Position());
+                            std::printf("%7.2f %-18s rpm %d lit %d->%d ball (%.2f, %.2f)\n", now, key.c_str(),
+                                        lab.G().rpm, litBefore, litAfter, q.x, q.z);
+                        }
+                    }
+                    trace = PlayStats::Get().hits;
+                }
+                if (std::getenv("KORVANE_STATS_DRAINS") != nullptr) {
+                    const engine::Vector3 q = lab.Design(lab.G().ball->body->Position());
+                    char line[120];
+                    std::snprintf(line, sizeof line, "%7.2f (%.2f, %.2f) %.2f u/s hands %d%d%d%d%d", now, q.x,
+                                  q.z, lab.Speed(), lab.G().leftHand->touch, lab.G().rightHand->touch,
+                                  lab.G().upperLeftHand->touch, lab.G().upperRightHand->touch,
+                                  lab.G().rpmHand->touch);
+                    recent.push_back(line);
+                    if (recent.size() > 150) {
+                        recent.erase(recent.begin());
+                    }
+                    if (std::getenv("KORVANE_STATS_PATH") != nullptr && f % 6 == 0) {
+                        std::printf("  %s\n", line);
+                    }
+                    if (PlayStats::Get().hits["sensor:HOLE"] != holes) {
+                        holes = PlayStats::Get().hits["sensor:HOLE"];
+                        std::printf("drain:\n");
+                        for (std::size_t i = 0; i < recent.size(); i += 6) {
+                            std::printf("  %s\n", recent[i].c_str());
+                        }
+                    }
+                }
+                if (lab.G().gear != shownGear) {
+                    std::printf("  %7.1f s: gear %d\n", now, lab.G().gear);
+                    shownGear = lab.G().gear;
+                }
+                if (lab.G().state != Game::STATE_PLAY) {
+                    continue;
+                }
+                time["rpm " + std::to_string(lab.G().rpm) + " gear " + std::to_string(lab.G().gear)] +=
+                    1.0 / 60.0;
+                const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+                std::string where = "elsewhere";
+                if (!lab.G().canMoveHands) {
+                    where = "shooter lane";
+                }
+                for (const AimCradle& c : aim.cradles) {
+                    if (std::hypot(p.x - c.rest.x, p.z - c.rest.z) < 0.4f) {
+                        where = "near " + c.flipper;
+                    }
+                }
+                if (p.z > 4.0f && p.x > 0.25f && p.x < 1.65f) {
+                    where = "RPM lanes";
+                }
+                time[where] += 1.0 / 60.0;
+            }
+            words += static_cast<int>(lab.G().ruleCounters.features["rpm_word"] - words0);
+            drains += static_cast<int>(PlayStats::Get().hits["sensor:HOLE"] - drains0);
+            gears += lab.G().gear - gear0;
+            std::printf("seed %d: rpm %d gear %d\n", seed, lab.G().rpm, lab.G().gear);
+        }
+        std::printf("rpm words %d, gear changes %d, drains %d\n", words, gears, drains);
+        for (const auto& [what, s] : time) {
+            std::printf("  %-20s %8.1f s\n", what.c_str(), s);
+        }
+        for (const auto& [what, n] : letters) {
+            std::printf("  letter after %-20s %d (contacts %d)\n", what.c_str(), n, contacts[what]);
         }
         return 0;
     }

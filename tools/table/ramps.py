@@ -23,6 +23,8 @@ def profile(half_floor):
 # base beside it: a centred point left a pocket between the two that held a ball, and so did a point at
 # the base's right edge (a ball sat on it against ramp 4's base), so the point reaches ramp 4's base. Its
 # mouth stands clear of the upper left flipper's hub, so a ball on the hub rolls on along the flipper.
+# Ramp 2's mouth leans left, along the lower left flipper's shots from near its tip (about 80 degrees),
+# and stands just over 0.4 from ramp 3's base, so the dead end between them stays open.
 # The wire ramp's wide mouth stands beside the end of ramp 2 (which a ball rolls under), facing the lower
 # left flipper's flat shots (about 60 degrees from +x); its right side turns them up along the shooter lane
 # wall. Its base ends below the pop bumpers beside it, so a ball coming down under the ramp is turned off
@@ -31,7 +33,7 @@ RAMPS = {
     1: {"path": [(-1.59, 0.0, 0.82), (-1.59, 0.08, 1.1), (-1.62, 0.26, 1.6), (-1.75, 0.42, 2.2), (-2.0, 0.5, 2.75),
                  (-2.4, 0.52, 2.95), (-2.55, 0.5, 2.3), (-2.52, 0.48, 1.0), (-2.45, 0.45, -0.5), (-2.1, 0.3, -1.9)],
         "entry": 2, "exit": 3, "material": "rampRed", "prow": "right", "prowShift": 0.45},
-    2: {"path": [(0.315, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
+    2: {"path": [(0.245, 0.0, 1.15), (0.33, 0.3, 2.1), (0.85, 0.62, 2.8), (1.3, 0.72, 2.85),
                  (1.5, 0.66, 2.2), (1.47, 0.55, 1.0), (1.47, 0.45, -0.5), (1.53, 0.3, -1.9)],
         "entry": 4, "exit": 5, "material": "rampRed", "prow": None},
     3: {"path": [(-0.62, 0.0, 1.2), (-0.62, 0.1, 1.7), (-0.6, 0.36, 2.2), (-0.45, 0.7, 3.1), (-0.1, 0.75, 3.9)],
