@@ -70,7 +70,7 @@ constexpr double WORTH_RPM_OTHER = 2.0;      // an RPM lane that only scores
 constexpr double WORTH_DRIFT_LETTER = 6.0;   // a DRIFT lane while the car moves
 constexpr double WORTH_NITROS_TARGET = 8.0;  // an unlit NITROS target in gear
 constexpr double WORTH_STAYS_UP = 0.5;       // the ball still up the table when the path ends
-constexpr double WORTH_RPM_AREA = 3.0;       // into the RPM lanes' area, where the RPM flipper feeds them
+constexpr double WORTH_RPM_AREA = 30.0;      // into the RPM lanes' area, where the RPM flipper feeds them
 constexpr double WORTH_REPEAT = 1.5;         // less for each time this ball already took the same shot
 constexpr double WORTH_SCORE_ONLY = 0.5;
 
