@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xb30b1414b35f83ac;
+constexpr std::uint64_t PINNED_HASH = 0x3ccae7e844c46ae1;
 constexpr int FRAMES = 3600;  // a minute of play at 60 frames per second
 
 class Fnv1a {
