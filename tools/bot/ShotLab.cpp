@@ -17,6 +17,15 @@
 //       && build/tools/korvane_shot_lab train assets/bot/aim.json (one process per cradle, about 5
 //       minutes on six cores; the run is deterministic and writes the checked-in file byte for byte).
 //
+//   korvane_shot_lab stats <rpm> <gear> <seconds> <firstSeed> <lastSeed> [<x> <z>]
+//       the bot plays a game from these gauges (from the plunger, or a ball dropped at (x, z)): RPM
+//       words, gear changes with their time, seconds per tachometer step and where the ball was, and
+//       which contact came last before each RPM letter. KORVANE_STATS_TRACE prints every sensor and
+//       contact, KORVANE_STATS_DRAINS the last 2.5 s before each drain, KORVANE_STATS_PATH the ball's path.
+//   korvane_shot_lab raise <side> <x> <z> <firstFrame> <lastFrame>
+//       the ball dropped at (x, z) and the flipper of side (0 left, 1 right, 2 both) raised so many
+//       frames later and held: where the ball is 1, 2 and 4 s later (can a held flipper catch it?).
+//
 //   korvane_shot_lab trace <x> <z> <vx> <vz> <frames>
 //       the ball thrown from (x, z) with that velocity; its position and speed every frame. With
 //       KORVANE_SHOT_TRACE set, the cradle mode prints the ball's position every other frame as well.
@@ -489,6 +498,30 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "raise") {
+        // raise <side> <x> <z> <firstFrame> <lastFrame>: see the list at the top.
+        const int side = static_cast<int>(arg(2, 0));
+        for (int f = static_cast<int>(arg(5, 0)); f <= static_cast<int>(arg(6, 60)); f += 2) {
+            Lab lab;
+            lab.Start();
+            lab.Place(arg(3, -2.0f), arg(4, -2.6f));
+            lab.Frames(f);
+            lab.Hold(side == 1 ? 1 : 0, true);
+            if (side == 2) {
+                lab.Hold(1, true);  // both
+            }
+            std::string line;
+            for (int s = 1; s <= 4; s *= 2) {
+                lab.Frames(s == 1 ? 60 : s == 2 ? 60 : 120);
+                const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
+                char part[64];
+                std::snprintf(part, sizeof part, " %ds (%.2f, %.2f) %.2f", s, p.x, p.z, lab.Speed());
+                line += part;
+            }
+            std::printf("raise at %d:%s\n", f, line.c_str());
+        }
+        return 0;
+    }
     if (mode == "live") {
         // live <side> <x> <z> <firstFrame> <lastFrame>: the ball dropped at (x, z), the flipper of side
         // flipped f frames later; the path.
@@ -610,10 +643,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "stats") {
-        // stats <rpm> <gear> <seconds> <firstSeed> <lastSeed> [<x> <z>]: the bot plays from these gauges
-        // (from the plunger, or from a ball dropped at (x, z)); where
-        // its time went (seconds per tachometer step, ball near each flipper's rest, in the shooter lane)
-        // and which contact (flipper or plunger) came last before each RPM letter lit.
+        // stats <rpm> <gear> <seconds> <firstSeed> <lastSeed> [<x> <z>]: see the list at the top.
         const int rpm = static_cast<int>(arg(2, 0)), gear = static_cast<int>(arg(3, 0));
         const float seconds = arg(4, 60.0f);
         std::map<std::string, double> time;
