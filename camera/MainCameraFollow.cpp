@@ -168,16 +168,19 @@ float MainCamera::FlipperPullBack(const engine::Vector3& position, const engine:
     const engine::Transform& table = Game::instance->table->GetTransform();
     engine::Transform& transform = GetTransform();
     const engine::Vector3 back = PullBackDirection(position, target);
+    engine::Vector3 corners[FLIPPER_CORNERS];
+    for (int i = 0; i < flipperCornerCount; ++i) {
+        corners[i] = table.TransformPoint(flipperCorners[i]);
+    }
     const auto fits = [&](float distance) {
         transform.SetPosition(position + back * distance);
         LookAt(target);
-        if (!Inside(cam->WorldToViewportPoint(ballPosition), BALL_MARGIN, BALL_MARGIN_TOP,
-                    cam->nearClipPlane)) {
+        const engine::Camera::ViewportProjection view = cam->CurrentViewportProjection();
+        if (!Inside(view.Project(ballPosition), BALL_MARGIN, BALL_MARGIN_TOP, cam->nearClipPlane)) {
             return false;
         }
         for (int i = 0; i < flipperCornerCount; ++i) {
-            if (!Inside(cam->WorldToViewportPoint(table.TransformPoint(flipperCorners[i])), FLIPPER_MARGIN,
-                        FLIPPER_MARGIN, cam->nearClipPlane)) {
+            if (!Inside(view.Project(corners[i]), FLIPPER_MARGIN, FLIPPER_MARGIN, cam->nearClipPlane)) {
                 return false;
             }
         }

@@ -92,9 +92,17 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Vector4 clip = ProjectionMatrix() * ViewMatrix() * Vector4(world, 1.0f);
+    return CurrentViewportProjection().Project(world);
+}
+
+Camera::ViewportProjection Camera::CurrentViewportProjection() const {
+    return {ProjectionMatrix() * ViewMatrix(), GetTransform().Position(), GetTransform().Forward()};
+}
+
+Vector3 Camera::ViewportProjection::Project(const Vector3& world) const {
+    Vector4 clip = viewProjection * Vector4(world, 1.0f);
     Vector3 ndc = Vector3(clip) / clip.w;
-    float distance = glm::dot(world - GetTransform().Position(), GetTransform().Forward());
+    float distance = glm::dot(world - eye, forward);
     return Vector3((ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, distance);
 }
 

@@ -55,6 +55,16 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     /// A world point in viewport units (z = distance in front of the camera).
     Vector3 WorldToViewportPoint(const Vector3& world) const;
+    /// The camera's world-to-viewport mapping as it stands now: projecting many points through it
+    /// costs one matrix product each instead of rebuilding the matrices per point.
+    struct ViewportProjection {
+        Matrix4 viewProjection;
+        Vector3 eye;
+        Vector3 forward;
+        /// The same as WorldToViewportPoint while the camera has not moved.
+        Vector3 Project(const Vector3& world) const;
+    };
+    ViewportProjection CurrentViewportProjection() const;
     /// A world point in pixels (z = distance in front of the camera).
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     /// The ray from the camera through a pixel: origin on the near plane, unit direction.
