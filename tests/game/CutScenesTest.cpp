@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera/MainCamera.h"
@@ -204,14 +205,22 @@ TEST_F(Rules, TheBallLostShotLeavesNothingPendingForTheTally) {
 
 TEST_F(Rules, ANewGameInheritsNoModeAndNoShotFromTheGameLeft) {
     Game& game = Play();
-    game.korvane = true;
-    game.korvaneTimer.SetTime(30.0f);
+    // All three modes at once: each one's flag and clock must be cleared on its own.
+    const std::pair<bool Game::*, CountDownTimer Game::*> modes[] = {{&Game::nitros, &Game::nitrosTimer},
+                                                                     {&Game::drift, &Game::driftTimer},
+                                                                     {&Game::korvane, &Game::korvaneTimer}};
+    for (const auto& [mode, timer] : modes) {
+        game.*mode = true;
+        (game.*timer).SetTime(30.0f);
+    }
     game.PauseGame();
     game.rpmCutScene = game.cutScene = true;  // raised just before the pause
     game.ExitGame();
     game.StartNewGame();
-    EXPECT_FALSE(game.korvane);
-    EXPECT_FALSE(game.korvaneTimer.IsMoreTime());
+    for (const auto& [mode, timer] : modes) {
+        EXPECT_FALSE(game.*mode);
+        EXPECT_FALSE((game.*timer).IsMoreTime());
+    }
     EXPECT_FALSE(game.cutScene);
     EXPECT_FALSE(game.rpmCutScene);
     RunFrames(2);
