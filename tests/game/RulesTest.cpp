@@ -160,6 +160,14 @@ TEST_F(Rules, RampsMadeWithinEightSecondsOfEachOtherPayTheRepeatedRampAward) {
     EXPECT_EQ(game.ruleCounters.features.at("ramp:2"), 4);
     EXPECT_EQ(game.ruleCounters.features.at("ramp:5"), 2);
     EXPECT_EQ(game.ruleCounters.features.at("repeated_ramp"), 6);
+
+    // The U-turn is made in at the left orbit and out at the right one; a ball only up the right orbit
+    // makes none.
+    Pass(TableSensor::UTURN1);
+    EXPECT_EQ(game.ruleCounters.features.at("ramp:uturn"), 0);
+    Pass(TableSensor::UTURN0);
+    Pass(TableSensor::UTURN1);
+    EXPECT_EQ(game.ruleCounters.features.at("ramp:uturn"), 1);
 }
 
 TEST_F(Rules, EveryTwentiethRampExitIsAScoreMultiplierPoint) {
