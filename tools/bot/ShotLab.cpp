@@ -512,7 +512,7 @@ int main(int argc, char** argv) {
             }
             std::string line;
             for (int s = 1; s <= 4; s *= 2) {
-                lab.Frames(s == 1 ? 60 : s == 2 ? 60 : 120);
+                lab.Frames(s == 4 ? 120 : 60);  // to 1, 2 and 4 s
                 const engine::Vector3 p = lab.Design(lab.G().ball->body->Position());
                 char part[64];
                 std::snprintf(part, sizeof part, " %ds (%.2f, %.2f) %.2f", s, p.x, p.z, lab.Speed());
